@@ -21,8 +21,11 @@ struct FlagScope {
 
 }  // namespace
 
-World::World() {
+World::World() : World(Detached{}) {
   if (activeWorld == nullptr) activeWorld = this;
+}
+
+World::World(Detached) {
   updateList_.reserve(256);
   pendingStart_.reserve(64);
   routines_.reserve(64);

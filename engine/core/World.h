@@ -33,6 +33,10 @@ enum class FramePhase : std::uint8_t {
 class World {
  public:
   World();
+  /// Tag for a world that never becomes the active one by itself (template prototypes, tools).
+  struct Detached {};
+  /// A world that is not made active even when it is the first one.
+  explicit World(Detached);
   /// Destroys every object at once (OnDisable and OnDestroy run).
   ~World();
   World(const World&) = delete;

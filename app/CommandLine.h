@@ -1,0 +1,27 @@
+#pragma once
+// The command line of orvane-runner.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  std::int64_t frames = 0;      ///< 0: run until quit (headless default: 600)
+  bool traceEvents = false;
+  std::optional<std::uint32_t> seed;
+  std::string dataDir;           ///< empty: the platform's per-user data directory
+  std::string contentDir;        ///< empty: "content" next to the binary's source tree, or ./content
+};
+
+/// Parses argv; throws std::invalid_argument with a message naming the bad option.
+Options ParseCommandLine(const std::vector<std::string>& arguments);
+
+/// The text printed by --help.
+std::string UsageText();
+
+}  // namespace app

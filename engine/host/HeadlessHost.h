@@ -1,0 +1,38 @@
+#pragma once
+// engine::HeadlessHost — runs a World with no window: fixed frames of 1/60 s (by default), a frame
+// budget, and a script of pointer events and platform notifications for tests and bots.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/host/Host.h"
+
+namespace engine {
+
+struct ScriptedEvent {
+  enum class Kind : std::uint8_t { Pointer, Focus, Pause, Quit };
+  std::int64_t frame = 1;  ///< delivered just before this frame runs (frames count from 1)
+  Kind kind = Kind::Pointer;
+  PointerEvent pointer;    ///< for Pointer
+  bool state = false;      ///< for Focus (true: gained) and Pause (true: paused)
+};
+
+class HeadlessHost final : public Host {
+ public:
+  struct Options {
+    std::int64_t frames = 600;           ///< frame budget; 0 runs until the world asks to quit
+    float frameSeconds = 1.0f / 60.0f;   ///< the fixed length of every frame
+    int screenWidth = 1080;              ///< the pretend screen, portrait like a phone
+    int screenHeight = 1920;
+    std::vector<ScriptedEvent> script;   ///< sorted by frame or not; delivered in frame order
+  };
+
+  explicit HeadlessHost(Options options);
+  std::int64_t Run(World& world) override;
+
+ private:
+  Options options_;
+};
+
+}  // namespace engine

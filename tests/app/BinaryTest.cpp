@@ -1,0 +1,96 @@
+// End-to-end runs of the orvane-runner binary.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr together
+};
+
+std::string BinaryPath() {
+  const char* dir = std::getenv("ORVANE_BINARY_DIR");
+  return std::string(dir != nullptr ? dir : ".") + "/bin/orvane-runner";
+}
+
+RunResult RunBinary(const std::string& arguments, const char* stderrOnly = nullptr) {
+  const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                     ("orvane-binary-test-" + std::to_string(::getpid()));
+  std::string command = BinaryPath() + " --data-dir " + data.string() + " " + arguments +
+                        (stderrOnly != nullptr ? " 2>&1 1>/dev/null" : " 2>&1");
+  RunResult result;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  std::array<char, 4096> buffer{};
+  size_t n;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
+  const int status = ::pclose(pipe);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::filesystem::remove_all(data);
+  return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+TEST(Binary, HeadlessRunOfNFramesExitsCleanly) {
+  const RunResult r = RunBinary("--headless --frames 30");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("ran 30 frames"), std::string::npos) << r.output;
+}
+
+TEST(Binary, TraceEventsShowsTheStartUpSequenceInOrder) {
+  const RunResult r = RunBinary("--headless --frames 12 --trace-events", "stderr");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::vector<std::string> trace;
+  for (const std::string& line : Lines(r.output))
+    if (line.rfind("frame ", 0) == 0) trace.push_back(line);
+  // The start-up announcements come together, in this order, before the first Update.
+  const std::vector<std::string> order = {"DirectorStarted", "ApplicationLoaded", "ApplicationStarted",
+                                          "PreReset",        "Reset",             "PostReset",
+                                          "Update"};
+  std::size_t at = 0;
+  std::string frameOfLoad;
+  for (const std::string& line : trace) {
+    const std::string event = line.substr(line.rfind(' ') + 1);
+    if (at < order.size() && event == order[at]) {
+      if (event == "ApplicationLoaded") frameOfLoad = line.substr(0, line.rfind(' '));
+      if (event == "PostReset") {
+        EXPECT_EQ(line.substr(0, line.rfind(' ')), frameOfLoad);
+      }
+      ++at;
+    }
+  }
+  EXPECT_EQ(at, order.size()) << r.output;
+  EXPECT_EQ(trace.back(), "frame 12 ApplicationFinished");
+}
+
+TEST(Binary, BadOptionsAndMissingContentFailWithAMessage) {
+  const RunResult bad = RunBinary("--frames nope");
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.output.find("--frames expects a whole number"), std::string::npos) << bad.output;
+
+  const RunResult missing = RunBinary("--headless --frames 1 --content-dir /nonexistent/content");
+  EXPECT_NE(missing.exitCode, 0);
+  EXPECT_NE(missing.output.find("/nonexistent/content"), std::string::npos) << missing.output;
+
+  const RunResult help = RunBinary("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("--trace-events"), std::string::npos);
+}
