@@ -18,10 +18,7 @@ struct RunResult {
   std::string output;  // stdout and stderr together
 };
 
-std::string BinaryPath() {
-  const char* dir = std::getenv("ORVANE_BINARY_DIR");
-  return std::string(dir != nullptr ? dir : ".") + "/bin/orvane-runner";
-}
+std::string BinaryPath() { return std::string(ORVANE_BINARY_DIR) + "/bin/orvane-runner"; }
 
 RunResult RunBinary(const std::string& arguments, const char* stderrOnly = nullptr) {
   const std::filesystem::path data = std::filesystem::temp_directory_path() /
