@@ -78,6 +78,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                    divide(worldScale.z, parentScale.z)};
   }
+  OnParentChanged(worldPositionStays);
   gameObject().HierarchyActivationChanged(wasActive);
 }
 

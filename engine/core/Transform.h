@@ -83,6 +83,9 @@ class Transform : public Component {
 
  protected:
   bool ReceivesFrameCalls() const override { return false; }
+  /// Called by SetParent after the parent changed (and the world pose was kept, when asked),
+  /// before activation follows the new parent; subclasses re-derive values that depend on it.
+  virtual void OnParentChanged(bool /*worldPositionStays*/) {}
 
  private:
   friend class GameObject;

@@ -51,11 +51,16 @@ World* World::TryActive() { return activeWorld; }
 void World::MakeActive() { activeWorld = this; }
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
+  return CreateObject(std::move(name), parent, std::make_unique<Transform>());
+}
+
+GameObject& World::CreateObject(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
+  if (transform == nullptr) throw std::invalid_argument("CreateObject(\"" + name + "\") was given no transform");
   auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
   GameObject& object = *owned;
   object.objectSlot_ = static_cast<std::int32_t>(objects_.size());
   objects_.push_back(std::move(owned));
-  object.Attach(std::make_unique<Transform>());
+  object.Attach(std::move(transform));
   Transform& t = object.transform();
   if (parent != nullptr) {
     t.parent_ = parent;

@@ -50,6 +50,9 @@ class World {
 
   /// Creates an active object at the origin, as the last child of `parent` (a root if nullptr).
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  /// As above, with `transform` (a Transform subclass such as the UI's RectTransform) as the
+  /// object's transform; std::invalid_argument when it is null.
+  GameObject& CreateObject(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
   /// Destroys the object and its children at the end of the frame (now, if no frame is running).
   void Destroy(GameObject& object);
   /// Destroys the object and its children at once. Not to be used from inside their callbacks.
