@@ -235,7 +235,7 @@ class Event final : public IEvent {
 };
 
 template <class... Args>
-void Event<Args...>::Call(detail::EventParam<Args>... parameters) {
+inline void Event<Args...>::Call(detail::EventParam<Args>... parameters) {
   if (const EventTrace::Hook hook = EventTrace::hook; hook != nullptr) [[unlikely]]
     Trace(hook, parameters...);
   SaveLogs(parameters...);
@@ -244,11 +244,19 @@ void Event<Args...>::Call(detail::EventParam<Args>... parameters) {
   invokeCount = static_cast<std::int32_t>(subscribers.size());
   if (invokeCount == 0) return;
   // The fields are read again after every subscriber: it may have added or removed subscribers
-  // or raised this event again.
+  // or raised this event again. While the cursor is where this loop left it, the loop keeps its
+  // own copy, so the next index does not wait for the field to round-trip through memory.
+  std::int32_t pointer = 0;
   do {
-    subscribers[static_cast<std::size_t>(invokePointer)](parameters...);
-    invokePointer = invokePointer + 1;
-  } while (invokePointer < invokeCount);
+    subscribers[static_cast<std::size_t>(pointer)](parameters...);
+    if (invokePointer != pointer) [[unlikely]] {
+      for (invokePointer = invokePointer + 1; invokePointer < invokeCount; invokePointer = invokePointer + 1)
+        subscribers[static_cast<std::size_t>(invokePointer)](parameters...);
+      return;
+    }
+    pointer = pointer + 1;
+    invokePointer = pointer;
+  } while (pointer < invokeCount);
 }
 
 template <class... Args>
