@@ -53,7 +53,8 @@ class World {
   /// As above, with `transform` (a Transform subclass such as the UI's RectTransform) as the
   /// object's transform; std::invalid_argument when it is null.
   GameObject& CreateObject(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
-  /// Destroys the object and its children at the end of the frame (now, if no frame is running).
+  /// Destroys the object and its children at the end of the current frame (or of the next one,
+  /// when no frame is running).
   void Destroy(GameObject& object);
   /// Destroys the object and its children at once. Not to be used from inside their callbacks.
   void DestroyImmediate(GameObject& object);
