@@ -1,0 +1,126 @@
+#pragma once
+// Component and record types the resources tests load, clone and dump.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Fields.h"
+
+namespace restest {
+
+enum class Shape { Box, Sphere, Capsule };
+ORVANE_ENUM_NAMES(Shape, {Shape::Box, "Box"}, {Shape::Sphere, "Sphere"}, {Shape::Capsule, "Capsule"})
+
+/// An asset type known only by name to the resources module.
+struct Material {
+  std::string name;
+};
+
+struct Style {
+  engine::Color color = engine::Color::White();
+  float width = 1.0f;
+  std::vector<int> steps;
+  static void VisitFields(engine::FieldVisitor& v, Style& s) {
+    v.Field("color", s.color);
+    v.Field("width", s.width);
+    v.Field("steps", s.steps);
+  }
+};
+
+/// Records what it saw when the engine woke it, to check that fields are set before Awake.
+struct Probe : engine::Component {
+  int value = 0;
+  engine::ObjectRef other;
+  engine::ComponentRef<Probe> peer;
+  int valueAtAwake = -1;
+  int awakeCount = 0;
+  int enableCount = 0;
+
+  static void VisitFields(engine::FieldVisitor& v, Probe& c) {
+    v.Field("value", c.value);
+    v.Field("other", c.other);
+    v.Field("peer", c.peer);
+  }
+
+ protected:
+  void Awake() override {
+    valueAtAwake = value;
+    ++awakeCount;
+  }
+  void OnEnable() override { ++enableCount; }
+};
+
+/// One field of every kind.
+struct Everything : engine::Component {
+  int i = 0;
+  unsigned char small = 0;
+  long long big = 0;
+  float f = 0;
+  double d = 0;
+  bool b = false;
+  std::string s;
+  Shape shape = Shape::Box;
+  engine::Vector2 v2;
+  engine::Vector3 v3;
+  engine::Vector4 v4;
+  engine::Color color;
+  engine::Quaternion q;
+  std::vector<float> list;
+  std::vector<std::string> names;
+  std::vector<bool> flags;
+  Style style;
+  std::vector<Style> styles;
+  engine::ObjectRef target;
+  std::vector<engine::ObjectRef> targets;
+  engine::ComponentRef<Probe> probe;
+  engine::AssetRef<Material> material;
+  engine::TemplateRef next;
+
+  static void VisitFields(engine::FieldVisitor& v, Everything& c) {
+    v.Field("i", c.i);
+    v.Field("small", c.small);
+    v.Field("big", c.big);
+    v.Field("f", c.f);
+    v.Field("d", c.d);
+    v.Field("b", c.b);
+    v.Field("s", c.s);
+    v.Field("shape", c.shape);
+    v.Field("v2", c.v2);
+    v.Field("v3", c.v3);
+    v.Field("v4", c.v4);
+    v.Field("color", c.color);
+    v.Field("q", c.q);
+    v.Field("list", c.list);
+    v.Field("names", c.names);
+    v.Field("flags", c.flags);
+    v.Field("style", c.style);
+    v.Field("styles", c.styles);
+    v.Field("target", c.target);
+    v.Field("targets", c.targets);
+    v.Field("probe", c.probe);
+    v.Field("material", c.material);
+    v.Field("next", c.next);
+  }
+};
+
+/// A derived component that extends its base's field list.
+struct SpecialProbe : Probe {
+  float extra = 0;
+  static void VisitFields(engine::FieldVisitor& v, SpecialProbe& c) {
+    Probe::VisitFields(v, c);
+    v.Field("extra", c.extra);
+  }
+};
+
+/// Never registered.
+struct Stranger : engine::Component {};
+
+inline void RegisterTestComponents(engine::ComponentRegistry& registry) {
+  registry.Add<Probe>("Probe");
+  registry.Add<SpecialProbe>("SpecialProbe");
+  registry.Add<Everything>("Everything");
+}
+
+}  // namespace restest
