@@ -43,7 +43,8 @@ inline float InOutPower(float t, int e) {
   return t < 0.5f ? Pow(2.0f, e - 1) * Pow(t, e) : 1.0f - Pow(-2.0f * t + 2.0f, e) * 0.5f;
 }
 
-inline float Evaluate(Ease ease, float t) {
+// Always inlined: the step loop evaluates one ease per tween, and a call costs more than most eases.
+[[gnu::always_inline]] inline float Evaluate(Ease ease, float t) {
   switch (ease) {
     case Ease::Linear: return t;
     case Ease::InSine: return 1.0f - std::cos(t * kPi * 0.5f);

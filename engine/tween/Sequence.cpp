@@ -76,7 +76,8 @@ Sequence& Sequence::AppendInterval(float seconds) {
 }
 
 Sequence& Sequence::AppendCallback(Callback callback) {
-  if (const SequenceRecord* s = Live()) engine_->state_->PlaceCallback(index_, std::move(callback), s->duration, "Sequence::AppendCallback");
+  if (const SequenceRecord* s = Live())
+    engine_->state_->PlaceCallback(index_, std::move(callback), s->duration, "Sequence::AppendCallback");
   return *this;
 }
 

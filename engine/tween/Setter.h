@@ -29,6 +29,7 @@ struct Accessor {
   void* word = nullptr;  ///< the object, the field, or a callable of at most 8 bytes
   alignas(void*) unsigned char extra[kInlineBytes] = {};  ///< a function pointer or a larger callable
   const void* target = nullptr;                           ///< what KillTarget matches
+  bool usesExtra = false;                                 ///< the thunk reads `extra`
 };
 
 template <class F>
@@ -40,8 +41,9 @@ inline constexpr bool kInlineCallable = std::is_trivially_copyable_v<F> && std::
 template <class T>
 class Setter {
  public:
-  /// The stored call: the object word, the extra bytes, the value.
-  using Thunk = void (*)(void* word, const void* extra, const T& value);
+  /// The stored call: the object word, the extra bytes, the value (by value: every tweened type
+  /// fits in registers).
+  using Thunk = void (*)(void* word, const void* extra, T value);
 
   Setter() = default;
 
@@ -50,8 +52,9 @@ class Setter {
   Setter(void (*fn)(Object&, const T&), Object& object) {
     data_.word = &object;
     data_.target = &object;
+    data_.usesExtra = true;
     std::memcpy(data_.extra, &fn, sizeof fn);
-    Set([](void* word, const void* extra, const T& v) {
+    Set([](void* word, const void* extra, T v) {
       void (*f)(Object&, const T&);
       std::memcpy(&f, extra, sizeof f);
       f(*static_cast<Object*>(word), v);
@@ -65,14 +68,15 @@ class Setter {
                   "engine::Setter: the callable must be trivially copyable and capture at most 24 bytes");
     if constexpr (sizeof(F) <= sizeof(void*)) {
       std::memcpy(&data_.word, &callable, sizeof(F));
-      Set([](void* word, const void*, const T& v) {
+      Set([](void* word, const void*, T v) {
         alignas(F) unsigned char bytes[sizeof(F)];
         std::memcpy(bytes, &word, sizeof(F));
         (*std::launder(reinterpret_cast<const F*>(bytes)))(v);
       });
     } else {
+      data_.usesExtra = true;
       std::memcpy(data_.extra, &callable, sizeof(F));
-      Set([](void*, const void* extra, const T& v) { (*std::launder(static_cast<const F*>(extra)))(v); });
+      Set([](void*, const void* extra, T v) { (*std::launder(static_cast<const F*>(extra)))(v); });
     }
   }
 
@@ -82,7 +86,7 @@ class Setter {
     Setter s;
     s.data_.word = &object;
     s.data_.target = &object;
-    s.Set([](void* word, const void*, const T& v) { (static_cast<Object*>(word)->*Method)(v); });
+    s.Set([](void* word, const void*, T v) { (static_cast<Object*>(word)->*Method)(v); });
     return s;
   }
 
@@ -91,7 +95,7 @@ class Setter {
     Setter s;
     s.data_.word = &field;
     s.data_.target = &field;
-    s.Set([](void* word, const void*, const T& v) { *static_cast<T*>(word) = v; });
+    s.Set([](void* word, const void*, T v) { *static_cast<T*>(word) = v; });
     return s;
   }
 
@@ -159,7 +163,9 @@ class Getter {
 
   explicit operator bool() const { return data_.thunk != nullptr; }
   /// The current value (T{} when empty).
-  T operator()() const { return data_.thunk != nullptr ? reinterpret_cast<Thunk>(data_.thunk)(data_.word, data_.extra) : T{}; }
+  T operator()() const {
+    return data_.thunk != nullptr ? reinterpret_cast<Thunk>(data_.thunk)(data_.word, data_.extra) : T{};
+  }
   const void* target() const { return data_.target; }
   const tween_detail::Accessor& data() const { return data_; }
 

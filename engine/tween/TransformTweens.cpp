@@ -11,8 +11,12 @@ Getter<Vector3> LocalPosition(const Transform& t) { return Getter<Vector3>::Memb
 Setter<Vector3> SetLocalPosition(Transform& t) { return Setter<Vector3>::Member<&Transform::SetLocalPosition>(t); }
 Getter<Quaternion> WorldRotation(const Transform& t) { return Getter<Quaternion>::Member<&Transform::rotation>(t); }
 Setter<Quaternion> SetWorldRotation(Transform& t) { return Setter<Quaternion>::Member<&Transform::SetRotation>(t); }
-Getter<Quaternion> LocalRotation(const Transform& t) { return Getter<Quaternion>::Member<&Transform::localRotation>(t); }
-Setter<Quaternion> SetLocalRotation(Transform& t) { return Setter<Quaternion>::Member<&Transform::SetLocalRotation>(t); }
+Getter<Quaternion> LocalRotation(const Transform& t) {
+  return Getter<Quaternion>::Member<&Transform::localRotation>(t);
+}
+Setter<Quaternion> SetLocalRotation(Transform& t) {
+  return Setter<Quaternion>::Member<&Transform::SetLocalRotation>(t);
+}
 Getter<Vector3> LocalScale(const Transform& t) { return Getter<Vector3>::Member<&Transform::localScale>(t); }
 Setter<Vector3> SetLocalScale(Transform& t) { return Setter<Vector3>::Member<&Transform::SetLocalScale>(t); }
 

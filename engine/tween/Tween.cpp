@@ -55,7 +55,8 @@ Tween& Tween::SetUnscaled(bool unscaled) {
 }
 
 Tween& Tween::SetTimeScale(float scale) {
-  if (!(scale >= 0.0f)) throw std::invalid_argument("Tween::SetTimeScale: the scale must be >= 0, got " + std::to_string(scale));
+  if (!(scale >= 0.0f))
+    throw std::invalid_argument("Tween::SetTimeScale: the scale must be >= 0, got " + std::to_string(scale));
   TweenInfo* info = Live();
   if (info != nullptr) {
     info->timeScale = scale;

@@ -24,7 +24,8 @@ void CheckDuration(float duration, const char* where) {
 
 void CheckAccessors(const tween_detail::Accessor& set, const tween_detail::Accessor* get, const char* where) {
   if (set.thunk == nullptr) throw std::invalid_argument(std::string(where) + ": the setter is empty");
-  if (get != nullptr && get->thunk == nullptr) throw std::invalid_argument(std::string(where) + ": the getter is empty");
+  if (get != nullptr && get->thunk == nullptr)
+    throw std::invalid_argument(std::string(where) + ": the getter is empty");
 }
 
 }  // namespace
@@ -63,7 +64,8 @@ Tween TweenEngine::Make(TweenValueKind kind, Mode mode, const tween_detail::Acce
   return Tween(this, index, state_->infos[index].generation);
 }
 
-Tween TweenEngine::ByAngles(Getter<Quaternion> get, Setter<Quaternion> set, const Vector3& degrees, float duration) {
+Tween TweenEngine::ByAngles(const Getter<Quaternion>& get, const Setter<Quaternion>& set, const Vector3& degrees,
+                            float duration) {
   CheckDuration(duration, "TweenEngine::ByAngles");
   CheckAccessors(set.data(), &get.data(), "TweenEngine::ByAngles");
   const float amount[4] = {degrees.x, degrees.y, degrees.z, 0.0f};
@@ -90,16 +92,18 @@ ShakeParams MakeShake(float duration, const ShakeOptions& options, const char* w
 
 }  // namespace
 
-Tween TweenEngine::Shake(Getter<Vector3> get, Setter<Vector3> set, float duration, const ShakeOptions& options) {
+Tween TweenEngine::Shake(const Getter<Vector3>& get, const Setter<Vector3>& set, float duration,
+                         const ShakeOptions& options) {
   CheckDuration(duration, "TweenEngine::Shake");
   CheckAccessors(set.data(), &get.data(), "TweenEngine::Shake");
   const ShakeParams shake = MakeShake(duration, options, "TweenEngine::Shake");
-  CreateArgs args{TweenValueKind::Vector3, Op::Shake, false, &set.data(), &get.data(), nullptr, nullptr, duration, &shake};
+  CreateArgs args{
+      TweenValueKind::Vector3, Op::Shake, false, &set.data(), &get.data(), nullptr, nullptr, duration, &shake};
   const std::uint32_t index = state_->NewTween(args);
   return Tween(this, index, state_->infos[index].generation);
 }
 
-Tween TweenEngine::ShakeAngles(Getter<Quaternion> get, Setter<Quaternion> set, float duration,
+Tween TweenEngine::ShakeAngles(const Getter<Quaternion>& get, const Setter<Quaternion>& set, float duration,
                                const ShakeOptions& options) {
   CheckDuration(duration, "TweenEngine::ShakeAngles");
   CheckAccessors(set.data(), &get.data(), "TweenEngine::ShakeAngles");

@@ -75,12 +75,12 @@ class TweenEngine {
 
   // --- Tweens ------------------------------------------------------------------------------
   // T is float, Vector2, Vector3, Vector4, Color or Quaternion (quaternions turn the shortest
-  // way); it is taken from the values, so setters and getters may be plain lambdas. Durations are seconds >= 0 (std::invalid_argument otherwise, or for an empty setter or
-  // getter).
+  // way); it is taken from the values, so setters and getters may be plain lambdas. Durations are seconds >= 0
+  // (std::invalid_argument otherwise, or for an empty setter or getter).
 
   /// From `from` to `to`.
   template <class T>
-  Tween To(std::type_identity_t<Setter<T>> set, const T& from, const T& to, float duration) {
+  Tween To(const std::type_identity_t<Setter<T>>& set, const T& from, const T& to, float duration) {
     float a[4] = {};
     float b[4] = {};
     TweenValue<T>::Pack(from, a);
@@ -89,15 +89,18 @@ class TweenEngine {
   }
   /// From the getter's value when the tween starts, to `to`.
   template <class T>
-  Tween To(std::type_identity_t<Getter<T>> get, std::type_identity_t<Setter<T>> set, const T& to, float duration) {
+  Tween To(const std::type_identity_t<Getter<T>>& get, const std::type_identity_t<Setter<T>>& set, const T& to,
+           float duration) {
     float b[4] = {};
     TweenValue<T>::Pack(to, b);
     return Make(TweenValue<T>::kind, Mode::ToFromStart, set.data(), &get.data(), nullptr, b, duration);
   }
   /// Adds `amount` over the duration to whatever the value is meanwhile: two By tweens on one
-  /// value add up, and a By tween adds to a To tween's value. Not for quaternions (see ByAngles).
+  /// value add up, and changes made by others in between are kept (a To tween on the same value
+  /// overwrites them, though). Not for quaternions (see ByAngles).
   template <class T>
-  Tween By(std::type_identity_t<Getter<T>> get, std::type_identity_t<Setter<T>> set, const T& amount, float duration) {
+  Tween By(const std::type_identity_t<Getter<T>>& get, const std::type_identity_t<Setter<T>>& set,
+           const T& amount, float duration) {
     static_assert(!std::is_same_v<T, Quaternion>, "TweenEngine::By: rotate by Euler angles with ByAngles");
     float b[4] = {};
     TweenValue<T>::Pack(amount, b);
@@ -105,13 +108,14 @@ class TweenEngine {
   }
   /// Turns a rotation by Euler angles in degrees (Z, X, Y order) over the duration; angles past
   /// 180 turn that far. Blends like By: each step's turn is applied on top of the current rotation.
-  Tween ByAngles(Getter<Quaternion> get, Setter<Quaternion> set, const Vector3& degrees, float duration);
+  Tween ByAngles(const Getter<Quaternion>& get, const Setter<Quaternion>& set, const Vector3& degrees, float duration);
   /// Shakes a value around wherever it is meanwhile, ending where it would be without the shake.
   /// Like By, it adds its growth each step, so it blends with By tweens; a To tween on the same
   /// value overwrites it.
-  Tween Shake(Getter<Vector3> get, Setter<Vector3> set, float duration, const ShakeOptions& options);
+  Tween Shake(const Getter<Vector3>& get, const Setter<Vector3>& set, float duration, const ShakeOptions& options);
   /// Shakes a rotation by Euler angles of up to options.strength degrees.
-  Tween ShakeAngles(Getter<Quaternion> get, Setter<Quaternion> set, float duration, const ShakeOptions& options);
+  Tween ShakeAngles(const Getter<Quaternion>& get, const Setter<Quaternion>& set, float duration,
+                    const ShakeOptions& options);
 
   // --- Sequences ---------------------------------------------------------------------------
 

@@ -84,6 +84,7 @@ std::uint32_t State::NewTween(const CreateArgs& args) {
   c.ease = defaultEase;
   c.thunk = args.set->thunk;
   c.word = args.set->word;
+  if (args.set->usesExtra) c.flags |= kSetterExtra;
   if (args.duration > 0.0f) {
     c.rate = 1.0f / args.duration;
     c.doneAt = 1.0f - static_cast<float>(kTimeEpsilon) / args.duration;
@@ -142,7 +143,8 @@ std::uint32_t State::NewCallback(Callback&& callback, double at) {
 TweenInfo* State::LiveTween(std::uint32_t index, std::uint32_t generation) {
   if (index >= infos.size()) return nullptr;
   TweenInfo& info = infos[index];
-  if (info.generation != generation || (info.state != SlotState::Alone && info.state != SlotState::Nested)) return nullptr;
+  if (info.generation != generation || (info.state != SlotState::Alone && info.state != SlotState::Nested))
+    return nullptr;
   return &info;
 }
 
@@ -184,7 +186,8 @@ void State::Place(std::uint32_t sequence, std::uint32_t tween, double at, const 
   SequenceRecord& s = records[sequence];
   TweenInfo& info = infos[tween];
   if (s.started) throw std::logic_error(std::string(where) + ": the sequence has already started playing");
-  if (info.state == SlotState::Nested) throw std::logic_error(std::string(where) + ": the tween is already in a sequence");
+  if (info.state == SlotState::Nested)
+    throw std::logic_error(std::string(where) + ": the tween is already in a sequence");
   if ((cores[tween].flags & kStarted) != 0)
     throw std::logic_error(std::string(where) + ": the tween has already started playing on its own");
 

@@ -42,6 +42,7 @@ enum TweenFlag : std::uint8_t {
   kUnscaled = 2,
   kStarted = 4,    ///< has been applied once (start value read, if it is read)
   kReadStart = 8,  ///< the start value comes from the getter when the tween starts
+  kSetterExtra = 16,  ///< the setter reads its extra bytes (kept with the rest, off the hot line)
 };
 
 template <class T>

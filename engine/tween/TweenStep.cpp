@@ -139,7 +139,8 @@ void State::Step(float scaledDelta, float unscaledDelta) {
     c.progress = p;
     const float e = ease_detail::Evaluate(c.ease, p);
     if (c.op == Op::To && c.kind == TweenValueKind::Float) {
-      reinterpret_cast<Setter<float>::Thunk>(c.thunk)(c.word, infos[index].setExtra, c.a[0] + c.b[0] * e);
+      const void* extra = (c.flags & kSetterExtra) != 0 ? infos[index].setExtra : nullptr;
+      reinterpret_cast<Setter<float>::Thunk>(c.thunk)(c.word, extra, c.a[0] + c.b[0] * e);
     } else {
       ApplyEased(index, e);
     }

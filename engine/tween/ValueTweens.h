@@ -15,14 +15,16 @@ namespace engine {
 /// Hands a value going from `from` to `to` to `onValue` every step (float, Vector2, Vector3,
 /// Vector4, Color or Quaternion).
 template <class T>
-Tween Value(TweenEngine& engine, const T& from, const T& to, float duration, std::type_identity_t<Setter<T>> onValue) {
+Tween Value(TweenEngine& engine, const T& from, const T& to, float duration,
+            const std::type_identity_t<Setter<T>>& onValue) {
   return engine.To<T>(onValue, from, to, duration);
 }
 
 /// Fades an alpha from its value when the tween starts to `to`.
-Tween Fade(TweenEngine& engine, Getter<float> alpha, Setter<float> setAlpha, float to, float duration);
+Tween Fade(TweenEngine& engine, const Getter<float>& alpha, const Setter<float>& setAlpha, float to, float duration);
 
 /// Changes a colour from its value when the tween starts to `to`.
-Tween ColorTo(TweenEngine& engine, Getter<Color> color, Setter<Color> setColor, const Color& to, float duration);
+Tween ColorTo(TweenEngine& engine, const Getter<Color>& color, const Setter<Color>& setColor, const Color& to,
+              float duration);
 
 }  // namespace engine

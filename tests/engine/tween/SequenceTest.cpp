@@ -25,7 +25,9 @@ class Sequences : public ::testing::Test {
   int completed = 0;
   int killed = 0;
 
-  Tween ValueTo(float from, float to, float duration) { return engine.To(Setter<float>::Field(value), from, to, duration); }
+  Tween ValueTo(float from, float to, float duration) {
+    return engine.To(Setter<float>::Field(value), from, to, duration);
+  }
   Tween ValueToFromStart(float to, float duration) {
     return engine.To(Getter<float>::Field(value), Setter<float>::Field(value), to, duration);
   }
@@ -353,11 +355,28 @@ TEST_F(Sequences, ASequenceOfCallbacksOnlyCompletesAtItsFirstStep) {
 
 TEST_F(Sequences, ByTweensInRestartLoopsGoBackEachLoop) {
   value = 1.0f;
-  engine.CreateSequence().Append(engine.By(Getter<float>::Field(value), Setter<float>::Field(value), 2.0f, 1.0f)).SetLoops(2);
+  engine.CreateSequence()
+      .Append(engine.By(Getter<float>::Field(value), Setter<float>::Field(value), 2.0f, 1.0f))
+      .SetLoops(2);
   StepSeconds(1.0f);
   EXPECT_FLOAT_EQ(value, 3.0f);
   StepSeconds(0.5f);
   EXPECT_FLOAT_EQ(value, 2.0f);  // rewound to 1, then half way again
   StepSeconds(0.5f);
   EXPECT_FLOAT_EQ(value, 3.0f);
+}
+
+TEST_F(Sequences, AnExceptionFromACallbackPropagatesAndTheEngineCarriesOn) {
+  Sequence failing = Counted(engine.CreateSequence().AppendInterval(0.25f).AppendCallback([] {
+    throw std::runtime_error("callback failed");
+  }));
+  float other = 0.0f;
+  engine.CreateSequence().Append(engine.To(Setter<float>::Field(other), 0.0f, 1.0f, 1.0f));
+  EXPECT_THROW(StepSeconds(0.5f), std::runtime_error);
+  failing.Kill();
+  EXPECT_EQ(killed, 1);
+  StepSeconds(0.5f);
+  EXPECT_GT(other, 0.0f);  // the step after the failure plays everything that is left
+  StepSeconds(1.0f);
+  EXPECT_EQ(engine.liveSequenceCount(), 0u);
 }
