@@ -3,8 +3,10 @@
 //
 // Build it right after TweenEngine::CreateSequence: Append places a tween at the current end,
 // AppendInterval adds a delay, AppendCallback calls back at the current end, Insert and
-// InsertCallback place at a given time, Join plays alongside the last appended item. It starts
-// playing at the next TweenEngine::Step; from then on it can no longer be built on.
+// InsertCallback place at a given time, Join plays alongside the last appended item. Items are
+// kept in time order (items at the same time in the order added), so a long step meets them in
+// that order. It starts playing at the next TweenEngine::Step; from then on it can no longer be
+// built on.
 //
 // Loops: SetLoops(n) plays it n times (-1: forever). Restart rewinds every tween to its start
 // value and plays again; Yoyo plays forwards, then backwards, and so on. Callbacks fire each

@@ -199,7 +199,8 @@ void State::Advance(std::uint32_t index, double seconds, bool withCallbacks, boo
     s.position = 0.0;
     // Rewinding waits for the next bit of time, so the frame that ends a loop shows its end.
     if (s.loopType == LoopType::Restart) s.rewindPending = true;
-    if (length <= 0.0 ? s.loops < 0 : remaining <= 0.0) return;  // an endless empty sequence: one loop per step
+    // An endless sequence too short to measure plays one loop per step instead of spinning.
+    if (length <= kTimeEpsilon ? s.loops < 0 : remaining <= 0.0) return;
   }
 }
 

@@ -380,3 +380,11 @@ TEST_F(Sequences, AnExceptionFromACallbackPropagatesAndTheEngineCarriesOn) {
   StepSeconds(1.0f);
   EXPECT_EQ(engine.liveSequenceCount(), 0u);
 }
+
+TEST_F(Sequences, AnEndlessSequenceTooShortToMeasurePlaysOneLoopPerStep) {
+  int calls = 0;
+  Sequence s = engine.CreateSequence().AppendInterval(1e-9f).AppendCallback([&] { ++calls; }).SetLoops(-1);
+  Frames(engine, 3);
+  EXPECT_EQ(calls, 3);
+  EXPECT_TRUE(s.IsValid());
+}
