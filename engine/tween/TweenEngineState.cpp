@@ -69,15 +69,21 @@ std::uint32_t State::NewTween(const CreateArgs& args) {
 
   TweenCore& c = cores[index];
   TweenInfo& info = infos[index];
-  const std::uint32_t generation = info.generation;
   c = TweenCore{};
-  info = TweenInfo{};
-  info.generation = generation;
+  // Field by field rather than `info = TweenInfo{}`: a bulk clear of the whole record costs more
+  // than the rest of starting a tween. The generation stays; shake parameters are set below when used.
   info.state = SlotState::Alone;
+  info.listSlot = kNone;
+  info.sequence = kNone;
+  info.prev = info.next = kNone;
+  info.at = 0.0;
   info.duration = args.duration;
-  info.target = args.set->target;
+  info.timeScale = 1.0f;
+  for (int k = 0; k < 4; ++k) info.end[k] = info.last[k] = 0.0f;
   std::memcpy(info.setExtra, args.set->extra, sizeof info.setExtra);
-  if (args.get != nullptr) info.get = *args.get;
+  info.get = args.get != nullptr ? *args.get : Accessor{};
+  info.target = args.set->target;
+  info.onComplete = kNone;
 
   c.kind = args.kind;
   c.op = args.op;
@@ -120,10 +126,18 @@ std::uint32_t State::NewSequence() {
   const std::uint32_t index = freeSequences_.back();
   freeSequences_.pop_back();
   SequenceRecord& s = records[index];
-  const std::uint32_t generation = s.generation;
-  s = SequenceRecord{};
-  s.generation = generation;
+  // Field by field, as for tweens; the generation stays.
   s.state = SlotState::Alone;
+  s.started = s.paused = s.unscaled = s.fresh = s.rewindPending = false;
+  s.loopType = LoopType::Restart;
+  s.loops = 1;
+  s.completedLoops = 0;
+  s.position = s.duration = s.lastItemAt = 0.0;
+  s.timeScale = 1.0f;
+  s.head = s.tail = s.onComplete = s.onKill = kNone;
+  s.target = nullptr;
+  s.idLength = 0;
+  s.id[0] = '\0';
   s.serial = nextSerial++;
   s.listSlot = AddTo(sequences_, index);
   return index;
