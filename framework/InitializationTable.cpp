@@ -3,17 +3,19 @@
 #include "framework/kernel/DependenciesManager.h"
 #include "framework/resources/Develop.h"
 #include "framework/resources/StorageManager.h"
+#include "framework/statemachines/InitializationRow.h"
 
 namespace Orvane {
 namespace {
 
 // Services first (namespace Orvane, marked for initialisation), then the managers
 // (Orvane.Managers), then the event-bound sound and vibration subscribers. Types join this
-// table, in their place, as they are built.
+// table, in their place, as they are built; InitializationRow also binds a type's state methods
+// (ORVANE_STATE_METHODS) at its turn.
 constexpr InitializationType table[] = {
-    InitializationType::Of<Develop>("Develop", "Orvane", Attributes::RuntimeInitialization{}),
-    InitializationType::Of<Managers::DependenciesManager>("DependenciesManager", "Orvane.Managers"),
-    InitializationType::Of<Managers::StorageManager>("StorageManager", "Orvane.Managers"),
+    InitializationRow<Develop>("Develop", "Orvane", Attributes::RuntimeInitialization{}),
+    InitializationRow<Managers::DependenciesManager>("DependenciesManager", "Orvane.Managers"),
+    InitializationRow<Managers::StorageManager>("StorageManager", "Orvane.Managers"),
 };
 
 }  // namespace

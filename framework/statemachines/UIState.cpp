@@ -1,0 +1,7 @@
+#include "framework/statemachines/UIState.h"
+
+namespace Orvane {
+
+void UIState::CloseState() { GetStateMachine()->BackToPreviousState(); }
+
+}  // namespace Orvane
