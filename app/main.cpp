@@ -50,6 +50,9 @@ int Run(const app::Options& options) {
                                                           : std::filesystem::path(options.dataDir));
   engine::Paths::SetContentDirectory(options.contentDir.empty() ? DefaultContentDirectory()
                                                                 : std::filesystem::path(options.contentDir));
+#ifdef ORVANE_GENERATED_CONTENT_DIR
+  engine::Paths::SetGeneratedContentDirectory(ORVANE_GENERATED_CONTENT_DIR);
+#endif
   if (!std::filesystem::is_directory(engine::Paths::ContentDirectory())) {
     throw std::runtime_error("The content directory " + engine::Paths::ContentDirectory().string() +
                              " does not exist (see --content-dir)");

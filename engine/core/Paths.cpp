@@ -21,6 +21,11 @@ std::filesystem::path& ContentSlot() {
   return path;
 }
 
+std::filesystem::path& GeneratedSlot() {
+  static std::filesystem::path path;
+  return path;
+}
+
 }  // namespace
 
 std::filesystem::path DefaultDataDirectory() {
@@ -54,5 +59,8 @@ const std::filesystem::path& EnsureDataDirectory() {
 
 const std::filesystem::path& ContentDirectory() { return ContentSlot(); }
 void SetContentDirectory(std::filesystem::path directory) { ContentSlot() = std::move(directory); }
+
+const std::filesystem::path& GeneratedContentDirectory() { return GeneratedSlot(); }
+void SetGeneratedContentDirectory(std::filesystem::path directory) { GeneratedSlot() = std::move(directory); }
 
 }  // namespace engine::Paths

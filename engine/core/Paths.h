@@ -25,4 +25,9 @@ const std::filesystem::path& EnsureDataDirectory();
 const std::filesystem::path& ContentDirectory();
 void SetContentDirectory(std::filesystem::path directory);
 
+/// Content the build generated (the build record, synthesised sounds): a second root of the
+/// resource store, searched after ContentDirectory. Empty when there is none.
+const std::filesystem::path& GeneratedContentDirectory();
+void SetGeneratedContentDirectory(std::filesystem::path directory);
+
 }  // namespace engine::Paths
