@@ -22,7 +22,15 @@ namespace {
 constexpr std::string_view kObjectKeys[] = {"name",  "template", "layer",      "active",  "position",
                                             "rotation", "scale", "components", "children"};
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "\"" + std::string(s) + "\"" at -O3.
+std::string Quoted(std::string_view s) {
+  std::string quoted;
+  quoted.reserve(s.size() + 2);
+  quoted += '"';
+  quoted += s;
+  quoted += '"';
+  return quoted;
+}
 
 struct TypedComponent {
   const ComponentType* type;

@@ -53,7 +53,15 @@ YamlMark ToMark(const YAML::Mark& m) {
   return {m.line >= 0 ? m.line + 1 : 0, m.column >= 0 ? m.column + 1 : 0};
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "\"" + std::string(s) + "\"" at -O3.
+std::string Quoted(std::string_view s) {
+  std::string quoted;
+  quoted.reserve(s.size() + 2);
+  quoted += '"';
+  quoted += s;
+  quoted += '"';
+  return quoted;
+}
 
 // Builds our tree from the parser's events. Every limit is checked as the events arrive, so the
 // parser never gets deeper than maxDepth and nothing grows past maxNodes.
