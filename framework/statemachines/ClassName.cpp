@@ -24,17 +24,25 @@ std::string Demangle(const std::type_info& type) {
 
 const NameInfo& Info(const std::type_info& type) {
   // Main thread only, like everything that names states; entries are never removed, so the
-  // references handed out stay valid.
+  // references handed out stay valid. Switching by type looks names up per switch: the first
+  // map finds a type_info object by its address without hashing its name; the second is the
+  // authority (one type may have more than one type_info object across shared objects).
+  static std::unordered_map<const std::type_info*, const NameInfo*> byAddress;
   static std::unordered_map<std::type_index, NameInfo> cache;
-  const auto found = cache.find(std::type_index(type));
-  if (found != cache.end()) return found->second;
+  if (const auto known = byAddress.find(&type); known != byAddress.end()) return *known->second;
+  if (const auto found = cache.find(std::type_index(type)); found != cache.end()) {
+    byAddress.emplace(&type, &found->second);
+    return found->second;
+  }
   const std::string qualified = Demangle(type);
   const std::string_view last = detail::LastNameComponent(qualified);
   NameInfo info;
   const std::size_t templateStart = last.find('<');
   info.generic = templateStart != std::string_view::npos;
   info.shortName = std::string(last.substr(0, templateStart));
-  return cache.emplace(std::type_index(type), std::move(info)).first->second;
+  const NameInfo& stored = cache.emplace(std::type_index(type), std::move(info)).first->second;
+  byAddress.emplace(&type, &stored);
+  return stored;
 }
 
 }  // namespace

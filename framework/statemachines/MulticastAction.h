@@ -17,9 +17,10 @@
 //   - removing removes the LAST equal occurrence; removing one that is absent does nothing;
 //   - an empty list runs nothing.
 // An exception from a callback ends the invocation and propagates; the list stays as it was.
-// The snapshot lives in storage shared by all lists of the same signature and reused from call to
-// call (a nested invocation stacks above the one that runs it), so Invoke does not allocate once
-// that storage has grown to the deepest nesting seen. Main thread only; nothing is locked.
+// Invoke runs the list in place and copies nothing: only a change made while an invocation is
+// under way hands that invocation a copy of the list as it was (so Invoke does not allocate in
+// steady state, and a callback may remove itself or others while it runs). Main thread only;
+// nothing is locked.
 
 #include <algorithm>
 #include <cstddef>
@@ -36,9 +37,14 @@ class MulticastAction {
   using Callback = EventSubscriber<Args...>;
 
   MulticastAction() = default;
+  MulticastAction(const MulticastAction&) = delete;
+  MulticastAction& operator=(const MulticastAction&) = delete;
 
   /// Appends `callback`; the same one may be added many times.
-  void Add(const Callback& callback) { callbacks.push_back(callback); }
+  void Add(const Callback& callback) {
+    Detach();
+    callbacks.push_back(callback);
+  }
   /// Removes the last entry equal to `callback`; nothing when there is none.
   void Remove(const Callback& callback);
   MulticastAction& operator+=(const Callback& callback) {
@@ -49,6 +55,11 @@ class MulticastAction {
     Remove(callback);
     return *this;
   }
+  /// Removes every callback.
+  void Clear() {
+    Detach();
+    callbacks.clear();
+  }
 
   /// Runs the callbacks present now, in order (see the snapshot rule above).
   void Invoke(detail::EventParam<Args>... parameters) const;
@@ -58,46 +69,50 @@ class MulticastAction {
   std::span<const Callback> GetCallbacks() const { return callbacks; }
   bool IsEmpty() const { return callbacks.empty(); }
   std::size_t Count() const { return callbacks.size(); }
-  void Clear() { callbacks.clear(); }
 
  private:
-  static std::vector<Callback>& Snapshots() {
-    static std::vector<Callback> snapshots;
-    return snapshots;
+  // One running invocation (on the caller's stack): what it runs, and the copy it runs once the
+  // list changed under it.
+  struct Invocation {
+    const std::vector<Callback>* source;
+    std::vector<Callback> copy;
+    Invocation* outer;
+  };
+
+  // Before a change: every invocation still running the list itself gets a copy of it as it is.
+  void Detach() {
+    for (Invocation* running = invocations; running != nullptr; running = running->outer) {
+      if (running->source != &callbacks) continue;
+      running->copy = callbacks;
+      running->source = &running->copy;
+    }
   }
 
   std::vector<Callback> callbacks;
+  mutable Invocation* invocations = nullptr;  // innermost first
 };
 
 template <class... Args>
 void MulticastAction<Args...>::Remove(const Callback& callback) {
   const auto found = std::find(callbacks.rbegin(), callbacks.rend(), callback);
   if (found == callbacks.rend()) return;
-  callbacks.erase(std::next(found).base());
+  const auto index = std::distance(found, callbacks.rend()) - 1;
+  Detach();
+  callbacks.erase(callbacks.begin() + index);
 }
 
 template <class... Args>
 void MulticastAction<Args...>::Invoke(detail::EventParam<Args>... parameters) const {
-  const std::size_t count = callbacks.size();
-  if (count == 0) return;
-  if (count == 1) {
-    const Callback only = callbacks[0];  // a copy: the callback may remove itself
-    only(parameters...);
-    return;
-  }
-  std::vector<Callback>& snapshots = Snapshots();
-  const std::size_t base = snapshots.size();
-  snapshots.insert(snapshots.end(), callbacks.begin(), callbacks.end());
+  if (callbacks.empty()) return;
+  Invocation invocation{&callbacks, {}, invocations};
+  invocations = &invocation;
   struct Release {
-    std::vector<Callback>& snapshots;
-    std::size_t base;
-    ~Release() { snapshots.erase(snapshots.begin() + static_cast<std::ptrdiff_t>(base), snapshots.end()); }
-  } release{snapshots, base};
-  for (std::size_t i = base; i < base + count; ++i) {
-    // Copied out: a nested invocation may grow the shared storage and move its contents.
-    const Callback callback = snapshots[i];
-    callback(parameters...);
-  }
+    const MulticastAction& action;
+    ~Release() { action.invocations = action.invocations->outer; }
+  } release{*this};
+  // `source` is read anew for every callback: a change made by the previous one switched this
+  // invocation to its copy, at the same position.
+  for (std::size_t i = 0; i < invocation.source->size(); ++i) (*invocation.source)[i](parameters...);
 }
 
 }  // namespace Orvane

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -85,6 +86,41 @@ TEST_F(MulticastActionTest, NestedInvocationsEachRunTheirOwnSnapshot) {
   EXPECT_EQ(journal.front(), "outer");
   EXPECT_EQ(journal.back(), "b");
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "b"), 2);
+}
+
+TEST_F(MulticastActionTest, ClosuresRemovedWhileTheListRunsStayAliveUntilTheirTurnIsOver) {
+  // The list owns both closures; the first removes itself and the second (which holds a string),
+  // and both still run in this invocation, and neither in the next.
+  action += Callback::FromClosure([this] {
+    journal.push_back("first");
+    {
+      const Callback self = action.GetCallbacks()[0];
+      const Callback other = action.GetCallbacks()[1];
+      action -= self;
+      action -= other;
+    }
+  });
+  action += Callback::FromClosure([tag = std::string(40, 'x')] { journal.push_back("second " + tag.substr(0, 1)); });
+  action.Invoke();
+  EXPECT_EQ(journal, (std::vector<std::string>{"first", "second x"}));
+  EXPECT_TRUE(action.IsEmpty());
+  action.Invoke();
+  EXPECT_EQ(journal.size(), 2u);
+}
+
+TEST_F(MulticastActionTest, ANestedInvocationThatChangesTheListLeavesTheOuterOneOnItsSnapshot) {
+  int depth = 0;
+  action += Callback::FromClosure([&] {
+    journal.push_back("outer " + std::to_string(depth));
+    if (depth++ == 0) {
+      action.Invoke();                    // runs a, b
+      action -= Bind<&Recorder::Run>(&b);  // both invocations are past or before b
+      action += Bind<&Recorder::Run>(&c);
+    }
+  });
+  action += Bind<&Recorder::Run>(&b);
+  action.Invoke();
+  EXPECT_EQ(journal, (std::vector<std::string>{"outer 0", "outer 1", "b", "b"}));
 }
 
 TEST_F(MulticastActionTest, AnExceptionEndsTheInvocationAndLeavesTheListIntact) {
