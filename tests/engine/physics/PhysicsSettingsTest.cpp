@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -14,8 +13,7 @@ using namespace engine;
 namespace {
 
 std::filesystem::path ContentFile() {
-  const char* root = std::getenv("ORVANE_SOURCE_DIR");
-  return std::filesystem::path(root != nullptr ? root : ".") / "content" / "Settings" / "physics.yaml";
+  return std::filesystem::path(ORVANE_SOURCE_DIR) / "content" / "Settings" / "physics.yaml";
 }
 
 std::string Layers32(const std::string& first = "Default", const std::string& ninth = "Ground") {
