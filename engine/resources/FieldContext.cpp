@@ -204,6 +204,7 @@ void AssetResolvers::Remove(std::type_index pointerType) {
 void CloneContext::Reserve(std::size_t objects, std::size_t components) {
   objects_.reserve(objects);
   components_.reserve(components);
+  scratch_.reserve(32);
 }
 
 void CloneContext::Seal() {

@@ -44,6 +44,11 @@ class Cloner {
     }
     // Built as an inactive root and parented last: nothing awakes half-copied, and copying an
     // object under itself does not copy the copy.
+    std::size_t objects = 0;
+    std::size_t components = 0;
+    Count(original, objects, components);
+    context_.Reserve(objects, components);
+    pending_.reserve(components);
     GameObject& root = world_.CreateObject(original.name());
     root.SetActive(false);
     try {
@@ -69,6 +74,12 @@ class Cloner {
     Component* clone;
     const ComponentType* type;
   };
+
+  static void Count(const GameObject& object, std::size_t& objects, std::size_t& components) {
+    ++objects;
+    components += object.components().size();
+    for (const Transform* child : object.transform().children()) Count(child->gameObject(), objects, components);
+  }
 
   void CopyObject(const GameObject& original, GameObject& clone) {
     clone.SetLayer(original.layer());
