@@ -33,7 +33,12 @@ void Canvas::Awake() {
   }
 }
 
-void Canvas::OnEnable() { EnabledCanvases().push_back(this); }
+void Canvas::OnEnable() {
+  EnabledCanvases().push_back(this);
+  // Lay the tree out for the current screen at once, so that code running before the next
+  // frame already sees real rectangles.
+  Refresh(world().input());
+}
 
 void Canvas::OnDisable() { std::erase(EnabledCanvases(), this); }
 

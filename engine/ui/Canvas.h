@@ -100,6 +100,7 @@ class Canvas : public Component {
 
   /// Root canvas: takes the screen size and safe area from `input`, recomputes the scale factor
   /// and drives its RectTransform (which re-lays the tree when anything changed). Nested: none.
+  /// Runs when the canvas is enabled and, through UIGraphicList, every frame.
   void Refresh(const Input& input);
 
   /// Replaces `out` with the enabled root canvases of `world`, in draw order (sorting order,

@@ -29,8 +29,8 @@ void TrailRenderer::Clear() {
 }
 
 int TrailRenderer::positionCount() const {
-  const bool headIsExtra =
-      hasHead_ && (count_ == 0 || !(Fixed(count_ - 1).position == head_.position) || Fixed(count_ - 1).time != head_.time);
+  // The head adds a point only where the object has moved on from the newest kept one.
+  const bool headIsExtra = hasHead_ && (count_ == 0 || !(Fixed(count_ - 1).position == head_.position));
   return static_cast<int>(count_) + (headIsExtra ? 1 : 0);
 }
 

@@ -10,7 +10,6 @@ UIFixture::UIFixture() {
   canvasRect = &CreateUIObject(world, "Canvas");
   canvas = &canvasRect->gameObject().AddComponent<Canvas>();
   events = &world.CreateObject("EventSystem").AddComponent<UIEventSystem>();
-  canvas->Refresh(world.input());
 }
 
 RectTransform& UIFixture::Box(const std::string& name, float x, float y, float w, float h, RectTransform* parent) {
