@@ -28,6 +28,7 @@
 
 namespace engine {
 
+class Camera;
 class Input;
 class RectTransform;
 class World;
@@ -41,9 +42,9 @@ class Canvas : public Component {
 
   CanvasRenderMode renderMode() const { return renderMode_; }
   void SetRenderMode(CanvasRenderMode mode) { renderMode_ = mode; }
-  /// The camera component that draws the canvas in ScreenSpaceCamera mode (the renderer's type).
-  Component* worldCamera() const { return worldCamera_; }
-  void SetWorldCamera(Component* camera) { worldCamera_ = camera; }
+  /// The camera that draws the canvas in ScreenSpaceCamera mode. Not owned.
+  Camera* worldCamera() const { return worldCamera_; }
+  void SetWorldCamera(Camera* camera) { worldCamera_ = camera; }
   /// World units in front of the camera in ScreenSpaceCamera mode.
   float planeDistance() const { return planeDistance_; }
   void SetPlaneDistance(float distance) { planeDistance_ = distance; }
@@ -117,7 +118,7 @@ class Canvas : public Component {
   const Canvas* ParentCanvas() const;
 
   CanvasRenderMode renderMode_ = CanvasRenderMode::ScreenSpaceOverlay;
-  Component* worldCamera_ = nullptr;
+  Camera* worldCamera_ = nullptr;
   float planeDistance_ = 100.0f;
   int sortingOrder_ = 0;
   bool overrideSorting_ = false;

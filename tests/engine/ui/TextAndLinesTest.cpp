@@ -1,4 +1,4 @@
-// Rich-text runs of texts and text meshes; line and trail renderer data.
+// Rich-text runs of texts and text meshes; line renderer data.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMesh.h"
-#include "engine/ui/TrailRenderer.h"
 #include "tests/engine/ui/UIFixture.h"
 
 namespace engine {
@@ -119,46 +118,6 @@ TEST(LineData, PointsWidthsAndColours) {
   line.SetStartColor(Color::White().WithAlpha(1.0f));
   line.SetEndColor(Color::White().WithAlpha(0.0f));
   EXPECT_FLOAT_EQ(0.25f, line.ColorAt(0.75f).a);
-}
-
-TEST(TrailData, KeepsPointsForItsTimeAndFollowsTheObject) {
-  World world;
-  GameObject& runner = world.CreateObject("Runner");
-  TrailRenderer& trail = runner.AddComponent<TrailRenderer>();
-  trail.SetTime(0.5f);
-  trail.SetMinVertexDistance(0.1f);
-
-  // 60 frames a second, moving 0.06 a frame: a point is kept every other frame.
-  for (int frame = 1; frame <= 60; ++frame) {
-    runner.transform().SetPosition({0.0f, 0.0f, 0.06f * static_cast<float>(frame)});
-    world.RunFrame(1.0f / 60.0f);
-  }
-  const int count = trail.positionCount();
-  EXPECT_GE(count, 15);
-  EXPECT_LE(count, 17);
-  // Oldest first, the newest where the object is, nothing older than half a second.
-  EXPECT_EQ(runner.transform().position(), trail.GetPosition(count - 1));
-  EXPECT_LT(trail.GetPosition(0).z, trail.GetPosition(1).z);
-  EXPECT_GE(trail.GetPoint(0).time, world.clock().time - 0.5 - 1e-6);
-  EXPECT_THROW(trail.GetPoint(count), std::out_of_range);
-
-  // Standing still: no new points; the old ones expire down to the object's own.
-  for (int frame = 0; frame < 40; ++frame) world.RunFrame(1.0f / 60.0f);
-  EXPECT_EQ(1, trail.positionCount());
-
-  // Not emitting: the trail empties; clearing forgets everything at once.
-  trail.SetEmitting(false);
-  world.RunFrame(1.0f);
-  EXPECT_EQ(0, trail.positionCount());
-  trail.SetEmitting(true);
-  for (int i = 0; i < 200; ++i) trail.Record({static_cast<float>(i), 0, 0}, 100.0 + i * 0.001);
-  EXPECT_EQ(200, trail.positionCount());  // the ring grew past its first size
-  EXPECT_EQ(Vector3(0, 0, 0), trail.GetPosition(0));
-  EXPECT_EQ(Vector3(199, 0, 0), trail.GetPosition(199));
-  trail.Clear();
-  EXPECT_EQ(0, trail.positionCount());
-  EXPECT_THROW(trail.SetTime(-1.0f), std::invalid_argument);
-  EXPECT_FLOAT_EQ(0.5f, trail.WidthAt(0.5f));
 }
 
 }  // namespace
