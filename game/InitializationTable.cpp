@@ -1,8 +1,18 @@
 #include "game/InitializationTable.h"
 
-namespace Orvane::Application {
+#include "game/settings/SettingsManager.h"
 
-// The game's managers join this table, in their place, as they are built.
-std::span<const InitializationType> GameInitializationTable() { return {}; }
+namespace Orvane::Application {
+namespace {
+
+// The game's managers (Orvane.Application.Managers) in their order; managers join, in their
+// place, as they are built.
+constexpr InitializationType table[] = {
+    InitializationType::Of<Managers::SettingsManager>("SettingsManager", "Orvane.Application.Managers"),
+};
+
+}  // namespace
+
+std::span<const InitializationType> GameInitializationTable() { return table; }
 
 }  // namespace Orvane::Application

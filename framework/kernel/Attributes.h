@@ -6,8 +6,9 @@
 //   RuntimeInitialization  the `runtimeInitialization` flag of a type's row in an initialisation
 //                          table (InitializationType::Of<T>(..., RuntimeInitialization{})) puts
 //                          a framework service on the director's initialisation list.
-//   RemoteParameter        passed to a settings field's declaration in its field visitor, marks
-//                          a field that remote configuration may override.
+//   RemoteParameter        passed to a settings field's declaration in its field list
+//                          (Settings::Field(v, "rateLevel", c.rateLevel, RemoteParameter{})),
+//                          marks a field that remote configuration may override.
 
 namespace Orvane::Attributes {
 

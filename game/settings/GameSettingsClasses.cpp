@@ -1,0 +1,16 @@
+#include "game/settings/GameSettingsClasses.h"
+
+#include "game/settings/ApplicationSettings.h"
+
+namespace Orvane::Application::Settings {
+namespace {
+
+const Orvane::Settings::SettingsClassEntry table[] = {
+    Orvane::Settings::SettingsClassEntry::Of<Application>(),
+};
+
+}  // namespace
+
+std::span<const Orvane::Settings::SettingsClassEntry> GameSettingsClasses() { return table; }
+
+}  // namespace Orvane::Application::Settings
