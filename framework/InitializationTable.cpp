@@ -1,7 +1,9 @@
 #include "framework/InitializationTable.h"
 
 #include "framework/kernel/DependenciesManager.h"
+#include "framework/resources/Build.h"
 #include "framework/resources/Develop.h"
+#include "framework/resources/SettingsManager.h"
 #include "framework/resources/StorageManager.h"
 #include "framework/statemachines/InitializationRow.h"
 
@@ -13,8 +15,10 @@ namespace {
 // table, in their place, as they are built; InitializationRow also binds a type's state methods
 // (ORVANE_STATE_METHODS) at its turn.
 constexpr InitializationType table[] = {
+    InitializationRow<Build>("Build", "Orvane", Attributes::RuntimeInitialization{}),
     InitializationRow<Develop>("Develop", "Orvane", Attributes::RuntimeInitialization{}),
     InitializationRow<Managers::DependenciesManager>("DependenciesManager", "Orvane.Managers"),
+    InitializationRow<Managers::SettingsManager>("SettingsManager", "Orvane.Managers"),
     InitializationRow<Managers::StorageManager>("StorageManager", "Orvane.Managers"),
 };
 

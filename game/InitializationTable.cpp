@@ -1,5 +1,6 @@
 #include "game/InitializationTable.h"
 
+#include "framework/statemachines/InitializationRow.h"
 #include "game/settings/SettingsManager.h"
 
 namespace Orvane::Application {
@@ -8,7 +9,7 @@ namespace {
 // The game's managers (Orvane.Application.Managers) in their order; managers join, in their
 // place, as they are built.
 constexpr InitializationType table[] = {
-    InitializationType::Of<Managers::SettingsManager>("SettingsManager", "Orvane.Application.Managers"),
+    InitializationRow<Managers::SettingsManager>("SettingsManager", "Orvane.Application.Managers"),
 };
 
 }  // namespace
