@@ -53,7 +53,7 @@ TEST(Binary, HeadlessRunOfNFramesExitsCleanly) {
 }
 
 TEST(Binary, TraceEventsShowsTheStartUpSequenceInOrder) {
-  const RunResult r = RunBinary("--headless --frames 12 --trace-events", "stderr");
+  const RunResult r = RunBinary("--headless --frames 200 --trace-events", "stderr");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   std::vector<std::string> trace;
   for (const std::string& line : Lines(r.output))
@@ -75,7 +75,7 @@ TEST(Binary, TraceEventsShowsTheStartUpSequenceInOrder) {
     }
   }
   EXPECT_EQ(at, order.size()) << r.output;
-  EXPECT_EQ(trace.back(), "frame 12 ApplicationFinished");
+  EXPECT_EQ(trace.back(), "frame 200 ApplicationFinished");
 }
 
 TEST(Binary, BadOptionsAndMissingContentFailWithAMessage) {

@@ -169,6 +169,7 @@ TEST_F(SettingsTest, RemoteParametersOverwriteNamedFieldsOnly) {
 struct BadAsset {
   const char* text;
   const char* expected;
+  friend void PrintTo(const BadAsset& b, std::ostream* out) { *out << b.expected; }
 };
 
 // The manager initialises once per process, so each bad file is its own test case.
