@@ -14,7 +14,9 @@ void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer >= kLayerCount) {
     throw std::out_of_range("Layer " + std::to_string(layer) + " of \"" + name_ + "\" is outside 0..31");
   }
+  if (layer == layer_) return;
   layer_ = layer;
+  transform_->LayerChanged();
 }
 
 bool GameObject::activeInHierarchy() const {

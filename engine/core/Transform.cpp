@@ -27,10 +27,48 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const Vector3& p) {
   localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(p) : p;
+  Changed();
 }
 
 void Transform::SetRotation(const Quaternion& r) {
   localRotation_ = parent_ != nullptr ? Quaternion::Inverse(parent_->rotation()) * r : r;
+  Changed();
+}
+
+Transform::~Transform() {
+  for (TransformObserver* o = observers_; o != nullptr;) {
+    TransformObserver* next = o->next_;
+    o->observed_ = nullptr;
+    o->next_ = nullptr;
+    o = next;
+  }
+}
+
+void Transform::AddObserver(TransformObserver& observer) {
+  if (observer.observed_ != nullptr) throw std::logic_error("This observer already observes a transform");
+  observer.observed_ = this;
+  observer.next_ = observers_;
+  observers_ = &observer;
+}
+
+void Transform::RemoveObserver(TransformObserver& observer) {
+  if (observer.observed_ != this) return;
+  for (TransformObserver** link = &observers_; *link != nullptr; link = &(*link)->next_) {
+    if (*link == &observer) {
+      *link = observer.next_;
+      break;
+    }
+  }
+  observer.observed_ = nullptr;
+  observer.next_ = nullptr;
+}
+
+void Transform::LayerChanged() {
+  for (TransformObserver* o = observers_; o != nullptr; o = o->next_) o->OnLayerChanged(gameObject());
+}
+
+TransformObserver::~TransformObserver() {
+  if (observed_ != nullptr) observed_->RemoveObserver(*this);
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
@@ -79,6 +117,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                    divide(worldScale.z, parentScale.z)};
   }
   OnParentChanged(worldPositionStays);
+  Changed(true);
   gameObject().HierarchyActivationChanged(wasActive);
 }
 

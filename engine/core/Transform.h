@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Matrix4x4.h"
 #include "engine/core/Quaternion.h"
+#include "engine/core/TransformObserver.h"
 #include "engine/core/Vector3.h"
 
 namespace engine {
@@ -18,17 +19,27 @@ namespace engine {
 class Transform : public Component {
  public:
   Transform() = default;
+  ~Transform() override;
 
   // Local space.
   const Vector3& localPosition() const { return localPosition_; }
   const Quaternion& localRotation() const { return localRotation_; }
   const Vector3& localScale() const { return localScale_; }
-  void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-  void SetLocalRotation(const Quaternion& r) { localRotation_ = r; }
-  void SetLocalScale(const Vector3& s) { localScale_ = s; }
+  void SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    Changed();
+  }
+  void SetLocalRotation(const Quaternion& r) {
+    localRotation_ = r;
+    Changed();
+  }
+  void SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    Changed();
+  }
   /// Local rotation as Euler angles in degrees (Z, X, Y order), each in [0, 360).
   Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = Quaternion::Euler(degrees); }
+  void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
   // World space.
   Vector3 position() const;
@@ -57,7 +68,7 @@ class Transform : public Component {
   /// Moves by `delta` in world space.
   void Translate(const Vector3& delta) { SetPosition(position() + delta); }
   /// Turns by Euler angles in degrees about the local axes.
-  void Rotate(const Vector3& eulerDegrees) { localRotation_ = localRotation_ * Quaternion::Euler(eulerDegrees); }
+  void Rotate(const Vector3& eulerDegrees) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees)); }
   /// Turns so that forward points at `target`.
   void LookAt(const Vector3& target, const Vector3& worldUp = Vector3::Up());
 
@@ -81,6 +92,13 @@ class Transform : public Component {
   bool IsChildOf(const Transform& other) const;
   const std::vector<Transform*>& children() const { return children_; }
 
+  // Observers (see TransformObserver.h).
+  /// Adds an observer; std::logic_error when it already observes a transform.
+  void AddObserver(TransformObserver& observer);
+  /// Removes an observer of this transform (no effect for one that does not observe it).
+  void RemoveObserver(TransformObserver& observer);
+  TransformObserver* firstObserver() const { return observers_; }
+
  protected:
   bool ReceivesFrameCalls() const override { return false; }
   /// Called by SetParent after the parent changed (and the world pose was kept, when asked),
@@ -96,6 +114,12 @@ class Transform : public Component {
   Vector3 localScale_ = Vector3::One();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  TransformObserver* observers_ = nullptr;
+
+  void Changed(bool reparented = false) {
+    for (TransformObserver* o = observers_; o != nullptr; o = o->next_) o->OnTransformChanged(*this, reparented);
+  }
+  void LayerChanged();
 };
 
 }  // namespace engine
