@@ -312,6 +312,7 @@ void PhysicsScene::AddCollider(Collider& collider) {
     b.needsRebuild = true;
     QueueBody(owner->slot_);
   }
+  WatchCollider(slot);
   QueueCollider(slot);
 }
 
@@ -346,6 +347,7 @@ void PhysicsScene::RemoveCollider(Collider& collider) {
   const int slot = collider.slot_;
   ColliderRecord& rec = colliders_[static_cast<std::size_t>(slot)];
   const std::uint32_t id = rec.id;
+  UnwatchCollider(slot);
   DetachCollider(slot);
   rec = ColliderRecord{};
   freeColliders_.push_back(slot);
@@ -480,6 +482,7 @@ void PhysicsScene::AddBody(Rigidbody& body) {
   bodyOrder_.push_back(slot);
   bodyOrderDirty_ = true;
   ++bodyCount_;
+  WatchBody(slot);
   QueueBody(slot);
 
   // Colliders below that were static or belonged to a body further up are now this body's.
@@ -500,6 +503,7 @@ void PhysicsScene::RemoveBody(Rigidbody& body) {
     BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
     DetachBodyJoints(b);
     RemoveBodyFromWorld(b);
+    UnwatchBody(slot);
     body.velocity_ = Vector3::Zero();
     body.angularVelocity_ = Vector3::Zero();
   }
@@ -668,40 +672,48 @@ void PhysicsScene::Step(float deltaSeconds) {
 }
 
 void PhysicsScene::SyncFromTransforms(float stepSeconds) {
+  // Bodies that code moved (or whose ancestors it moved): dynamic ones teleport, kinematic ones
+  // get a target to sweep to.
+  for (std::size_t i = 0; i < movedBodies_.size(); ++i) {
+    const int slot = movedBodies_[i];
+    BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
+    if (b.rigidbody == nullptr || !b.moved) continue;
+    b.moved = false;
+    Transform& t = b.rigidbody->transform();
+    if (b.rechain) {
+      b.rechain = false;
+      UnwatchBody(slot);
+      WatchBody(slot);
+      const int depth = Depth(t);
+      if (depth != b.depth) {
+        b.depth = depth;
+        bodyOrderDirty_ = true;
+      }
+    }
+    if (!b.inWorld) continue;
+    const Vector3 scale = t.lossyScale();
+    if (!(Vector3{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)} == b.fittedScale)) RefitBody(slot);
+    b.hasTarget = true;
+    b.target = BodyFrameFromObject(b);
+  }
+  movedBodies_.clear();
+  SyncMovedColliders(true);
   if (bodyOrderDirty_) SortBodyOrder();
+
   for (int slot : bodyOrder_) {
     BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
     if (!b.inWorld) continue;
-    Rigidbody& rb = *b.rigidbody;
-    Transform& t = rb.transform();
-    const PoseChange change = b.watch.Changed();
-    bool place = false;
-    btTransform target;
-    if (change != PoseChange::None) {
-      if (change == PoseChange::Reparented) {
-        const int depth = Depth(t);
-        if (depth != b.depth) {
-          b.depth = depth;
-          bodyOrderDirty_ = true;
-        }
-      }
-      const Vector3 scale = t.lossyScale();
-      const Vector3 absScale{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
-      if (!(absScale == b.fittedScale)) RefitBody(slot);
-      target = BodyFrameFromObject(b);
-      b.watch.Capture(t, nullptr);
-      place = true;
-    }
     if (b.hasMovePosition || b.hasMoveRotation) {
+      const Transform& t = b.rigidbody->transform();
       const Quaternion rotation = b.hasMoveRotation ? b.moveRotation.Normalized() : t.rotation();
       const Vector3 position = b.hasMovePosition ? b.movePosition : t.position();
       const Vector3 offset = rotation * Vector3::Scale(b.fittedScale, b.centerOfMass);
-      target = btTransform(ToBt(rotation), ToBt(position + offset));
+      b.target = btTransform(ToBt(rotation), ToBt(position + offset));
+      b.hasTarget = true;
       b.hasMovePosition = b.hasMoveRotation = false;
       b.writeBack = true;
-      place = true;
     }
-    if (!place) {
+    if (!b.hasTarget) {
       if (b.kinematic && b.kinematicMoving) {
         b.body->setLinearVelocity(btVector3(0, 0, 0));
         b.body->setAngularVelocity(btVector3(0, 0, 0));
@@ -709,10 +721,11 @@ void PhysicsScene::SyncFromTransforms(float stepSeconds) {
       }
       continue;
     }
+    b.hasTarget = false;
     if (b.kinematic) {
       b.sweeping = true;
       b.sweepFrom = b.body->getWorldTransform();
-      b.sweepTo = target;
+      b.sweepTo = b.target;
       if (stepSeconds > 0.0f) {
         btTransformUtil::calculateVelocity(b.sweepFrom, b.sweepTo, btScalar(stepSeconds), b.sweepLinear, b.sweepAngular);
       } else {
@@ -720,56 +733,67 @@ void PhysicsScene::SyncFromTransforms(float stepSeconds) {
         b.sweepAngular.setZero();
       }
     } else {
-      b.body->setWorldTransform(target);
-      b.body->setInterpolationWorldTransform(target);
+      b.body->setWorldTransform(b.target);
+      b.body->setInterpolationWorldTransform(b.target);
       b.body->activate(true);
     }
   }
+}
 
-  SyncLayers();
-  for (int slot : liveColliders_) {
+void PhysicsScene::SyncMovedColliders(bool bodiesToo) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < movedColliders_.size(); ++i) {
+    const int slot = movedColliders_[i];
     ColliderRecord& rec = colliders_[static_cast<std::size_t>(slot)];
-    Collider& c = *rec.collider;
-    const PoseChange change = rec.watch.Changed();
-    if (change == PoseChange::None) continue;
-    if (change == PoseChange::Reparented) {
-      const Rigidbody* owner = FindOwner(c);
+    if (rec.collider == nullptr || !rec.moved) continue;
+    if (rec.layerDirty) {
+      rec.layerDirty = false;
+      ApplyLayer(rec);
+    }
+    if (rec.body >= 0 && !bodiesToo) {
+      movedColliders_[kept++] = slot;  // bodies take in moves only when stepping
+      continue;
+    }
+    rec.moved = false;
+    if (rec.rechain) {
+      rec.rechain = false;
+      const Rigidbody* owner = FindOwner(*rec.collider);
       const Rigidbody* current = rec.body >= 0 ? bodies_[static_cast<std::size_t>(rec.body)].rigidbody : nullptr;
       if (owner != current) {
         reattach_.push_back(slot);
         continue;
       }
+      UnwatchCollider(slot);
+      WatchCollider(slot);
     }
     if (rec.body >= 0) {
       bodies_[static_cast<std::size_t>(rec.body)].needsRefit = true;
-      rec.watch.Capture(c.transform(), &bodies_[static_cast<std::size_t>(rec.body)].rigidbody->transform());
-    } else {
+    } else if (!rec.queued) {
       PlaceStatic(rec);
     }
   }
-  for (int slot : bodyOrder_) {
-    if (bodies_[static_cast<std::size_t>(slot)].needsRefit) RefitBody(slot);
+  movedColliders_.resize(kept);
+  if (bodiesToo) {
+    for (int slot : bodyOrder_) {
+      if (bodies_[static_cast<std::size_t>(slot)].needsRefit) RefitBody(slot);
+    }
   }
 }
 
-void PhysicsScene::SyncLayers() {
-  // A collider's layer is its object's, which may change at any time without telling us.
-  for (int slot : liveColliders_) {
-    ColliderRecord& rec = colliders_[static_cast<std::size_t>(slot)];
-    const int layer = rec.collider->gameObject().layer();
-    if (layer == rec.layer) continue;
-    rec.layer = layer;
-    if (rec.body >= 0 && !rec.trigger) {
-      BodyRecord& b = bodies_[static_cast<std::size_t>(rec.body)];
-      if (b.inWorld) {
-        RemoveBodyFromWorld(b);
-        AddBodyToWorld(b);
-      }
+void PhysicsScene::ApplyLayer(ColliderRecord& rec) {
+  const int layer = rec.collider->gameObject().layer();
+  if (layer == rec.layer) return;
+  rec.layer = layer;
+  if (rec.body >= 0 && !rec.trigger) {
+    BodyRecord& b = bodies_[static_cast<std::size_t>(rec.body)];
+    if (b.inWorld) {
+      RemoveBodyFromWorld(b);
+      AddBodyToWorld(b);
     }
-    if (rec.inWorld) {
-      RemoveOwnObject(rec);
-      AddOwnObject(rec);
-    }
+  }
+  if (rec.inWorld) {
+    RemoveOwnObject(rec);
+    AddOwnObject(rec);
   }
 }
 
@@ -857,11 +881,12 @@ void PhysicsScene::WriteBack() {
     Transform& t = b.rigidbody->transform();
     const btTransform& pose = b.body->getWorldTransform();
     const Quaternion rotation = FromBt(pose.getRotation());
+    writingBody_ = slot;
     t.SetRotation(rotation);
     Vector3 position = FromBt(pose.getOrigin());
     if (!(b.centerOfMass == Vector3::Zero())) position -= t.TransformVector(b.centerOfMass);
     t.SetPosition(position);
-    b.watch.Capture(t, nullptr);
+    writingBody_ = -1;
   }
 }
 

@@ -29,7 +29,7 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/bullet/ContactTracker.h"
-#include "engine/physics/bullet/PoseWatch.h"
+#include "engine/physics/bullet/TransformWatch.h"
 
 namespace engine {
 class Collider;
@@ -79,7 +79,11 @@ struct ColliderRecord {
   Vector3 fittedScale{1.0f, 1.0f, 1.0f};
   float volume = 0.0f;           // of the fitted shape, m³
   float innerRadius = 0.0f;      // half its thinnest extent, m (0 for meshes)
-  PoseWatch watch;               // up to the owner's object (root when static)
+  std::vector<TransformWatch*> chain;  // its transform up to the owner's (root when static)
+  TransformWatch* layerWatch = nullptr;  // its own transform, for layer changes
+  bool moved = false;            // in PhysicsScene::movedColliders_
+  bool rechain = false;          // a transform of the chain has a new parent
+  bool layerDirty = false;
   std::uint32_t queryStamp = 0;  // OverlapSphere's de-duplication
 };
 
@@ -94,7 +98,9 @@ struct BodyRecord {
   std::vector<int> joints;         // joint slots acting on the body
   Vector3 centerOfMass;            // object-local, before scale
   Vector3 fittedScale{1.0f, 1.0f, 1.0f};
-  PoseWatch watch;                 // up to the root
+  std::vector<TransformWatch*> chain;  // its transform up to the root
+  bool moved = false;              // in PhysicsScene::movedBodies_
+  bool rechain = false;
   int depth = 0;
   bool inWorld = false;
   bool needsRebuild = true;        // the set of colliders or the kind of body changed
@@ -114,6 +120,8 @@ struct BodyRecord {
   bool sweeping = false;           // kinematic: moving from sweepFrom to sweepTo this step
   bool kinematicMoving = false;    // kinematic: has a non-zero velocity from the last sweep
   bool writeBack = false;          // kinematic moved by MovePosition: the transform follows
+  bool hasTarget = false;          // code moved it: teleport (dynamic) or sweep (kinematic) to target
+  btTransform target;
   btTransform sweepFrom, sweepTo;
   btVector3 sweepLinear{0, 0, 0}, sweepAngular{0, 0, 0};
   btVector3 velocityBefore{0, 0, 0};  // at the start of the current sub-step
@@ -194,6 +202,10 @@ class PhysicsScene {
   int OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results, LayerMask layers,
                     QueryTriggers triggers);
 
+  // From the transform watches (TransformWatch.cpp).
+  void WatchedTransformChanged(TransformWatch& watch, bool reparented);
+  void WatchedLayerChanged(TransformWatch& watch);
+
   // Used by the Bullet callbacks of the .cpp files.
   /// The collider slot behind a Bullet object and compound child index, -1 when none.
   int ColliderSlotOf(const btCollisionObject& object, int childIndex) const;
@@ -218,6 +230,23 @@ class PhysicsScene {
   void QueueJoint(int slot);
   void QueueAllJoints();
 
+  // Watching transforms (TransformWatch.cpp).
+  TransformWatch& WatchOf(Transform& transform);
+  void Release(TransformWatch& watch, DependentKind kind, int slot);
+  void WatchChain(std::vector<TransformWatch*>& chain, Transform& from, const Transform* stop, DependentKind kind,
+                  int slot);
+  void UnwatchChain(std::vector<TransformWatch*>& chain, DependentKind kind, int slot);
+  void WatchCollider(int slot);
+  void UnwatchCollider(int slot);
+  void WatchBody(int slot);
+  void UnwatchBody(int slot);
+  void MarkColliderMoved(int slot);
+  void MarkBodyMoved(int slot);
+  /// Takes in what code changed on colliders since the last look (layers, static poses; with
+  /// `bodiesToo` also the colliders of bodies).
+  void SyncMovedColliders(bool bodiesToo);
+  void ApplyLayer(ColliderRecord& rec);
+
   // Building (PhysicsSceneBodies.cpp).
   void Flush();
   void BuildColliderShape(int slot);
@@ -240,7 +269,6 @@ class PhysicsScene {
 
   // Stepping (PhysicsScene.cpp).
   void SyncFromTransforms(float stepSeconds);
-  void SyncLayers();
   void RunSubStep(int index, int count, btScalar seconds);
   void GatherContacts();
   void WriteBack();
@@ -276,6 +304,10 @@ class PhysicsScene {
   std::vector<int> bodyOrder_;      // body slots in use, parents before children
   std::vector<int> dirtyColliders_, dirtyBodies_, dirtyJoints_;
   std::vector<int> reattach_;       // colliders whose owner changed, found while syncing
+  std::vector<int> movedColliders_, movedBodies_;  // told by their watches
+  std::vector<std::unique_ptr<TransformWatch>> watches_;
+  std::vector<TransformWatch*> spareWatches_;
+  int writingBody_ = -1;            // the body whose pose WriteBack is writing
   std::vector<Vector3> centerScratch_;
   std::vector<ContactPoint> flippedPoints_;
   bool bodyOrderDirty_ = false;

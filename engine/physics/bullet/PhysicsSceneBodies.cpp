@@ -91,7 +91,6 @@ void PhysicsScene::Flush() {
 
 void PhysicsScene::PlaceStatic(ColliderRecord& rec) {
   Transform& t = rec.collider->transform();
-  rec.watch.Capture(t, nullptr);
   if (!rec.shape) {
     RemoveOwnObject(rec);
     return;
@@ -203,7 +202,6 @@ void PhysicsScene::LayoutBody(BodyRecord& b) {
     Transform& ct = rec.collider->transform();
     rec.local = btTransform(ToBt(inverse * ct.rotation()), ToBt(inverse * (centerScratch_[i] - com)));
     if (b.direct) rec.local.setIdentity();
-    rec.watch.Capture(ct, &t);
     if (rec.innerRadius > 0.0f) inner = inner > 0.0f ? std::min(inner, rec.innerRadius) : rec.innerRadius;
     if (totalVolume <= 0.0f || rec.volume <= 0.0f) continue;
     const float share = mass * rec.volume / totalVolume;
@@ -228,7 +226,6 @@ void PhysicsScene::LayoutBody(BodyRecord& b) {
     if (rec.needsFit || !(scale == rec.fittedScale)) FitCollider(rec, scale);
     const Vector3 world = ct.TransformPoint(rec.collider->center());
     rec.local = btTransform(ToBt(inverse * ct.rotation()), ToBt(inverse * (world - com)));
-    rec.watch.Capture(ct, &t);
   }
 }
 
@@ -291,7 +288,6 @@ void PhysicsScene::RebuildBody(int slot) {
   }
 
   Rigidbody& rb = *b.rigidbody;
-  Transform& t = rb.transform();
   b.direct = b.children.size() == 1 &&
              &colliders_[static_cast<std::size_t>(b.children[0])].collider->gameObject() == &rb.gameObject();
   LayoutBody(b);
@@ -331,7 +327,6 @@ void PhysicsScene::RebuildBody(int slot) {
     rec.object->setInterpolationWorldTransform(frame * rec.local);
     AddOwnObject(rec);
   }
-  b.watch.Capture(t, nullptr);
   b.needsRebuild = false;
   b.needsRefit = false;
 }
@@ -355,7 +350,6 @@ void PhysicsScene::RefitBody(int slot) {
   if (b.inWorld) dynamics_->updateSingleAabb(b.body.get());
   if (!b.kinematic) b.body->activate(true);
   for (int j : b.joints) UpdateJointFrames(j);
-  b.watch.Capture(b.rigidbody->transform(), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -121,7 +121,7 @@ struct Collector final : btDbvt::ICollide {
 bool PhysicsScene::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                            LayerMask layers, QueryTriggers triggers) {
   Flush();
-  SyncLayers();
+  SyncMovedColliders(false);
   const Vector3 unit = direction.Normalized();
   if (unit == Vector3::Zero() || !(maxDistance > 0.0f)) return false;
   const float length = std::min(maxDistance, PhysicsWorld::kMaxQueryDistance);
@@ -143,7 +143,7 @@ bool PhysicsScene::Raycast(const Vector3& origin, const Vector3& direction, Rayc
 bool PhysicsScene::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                               float maxDistance, LayerMask layers, QueryTriggers triggers) {
   Flush();
-  SyncLayers();
+  SyncMovedColliders(false);
   const Vector3 unit = direction.Normalized();
   if (unit == Vector3::Zero() || !(maxDistance > 0.0f) || !(radius > 0.0f)) return false;
   const float length = std::min(maxDistance, PhysicsWorld::kMaxQueryDistance);
@@ -166,7 +166,7 @@ bool PhysicsScene::SphereCast(const Vector3& origin, float radius, const Vector3
 int PhysicsScene::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results,
                                 LayerMask layers, QueryTriggers triggers) {
   Flush();
-  SyncLayers();
+  SyncMovedColliders(false);
   results.clear();
   if (!(radius >= 0.0f)) return 0;
   const QueryFilter filter{*this, layers, triggers == QueryTriggers::Collide};

@@ -159,6 +159,21 @@ TEST_F(ContactTest, ChildCollidersFormOneBodyAndReportWhoTouched) {
   ASSERT_EQ(leftHears.Count("CollisionEnter"), 1) << "a child's listener hears only its own collider";
 }
 
+TEST_F(ContactTest, ACollidersOwnerFollowsTheHierarchy) {
+  GameObject& crate = Object("crate", {0, 5, 0});
+  Collider& lid = crate.AddComponent<BoxCollider>(Vector3{1, 0.1f, 1});
+  EXPECT_EQ(lid.attachedRigidbody(), nullptr) << "static without a body";
+  GameObject& cart = Sphere("cart", {0, 6, 0}, 0.5f);
+  crate.transform().SetParent(&cart.transform());
+  Frames(1);
+  EXPECT_EQ(lid.attachedRigidbody(), &Body(cart)) << "a child of the cart now";
+  crate.transform().SetParent(nullptr);
+  Frames(1);
+  EXPECT_EQ(lid.attachedRigidbody(), nullptr);
+  crate.AddComponent<Rigidbody>();
+  EXPECT_EQ(lid.attachedRigidbody(), crate.GetComponent<Rigidbody>()) << "a body on its own object takes it";
+}
+
 TEST_F(ContactTest, ABodysTriggerFollowsItAndSensesStaticGround) {
   physics->SetGravity({0, -9.81f, 0});
   Ground(0.0f);

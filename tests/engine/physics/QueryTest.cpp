@@ -130,6 +130,21 @@ TEST_F(QueryTest, CollidersMovedByCodeAreFoundWhereTheyAreNow) {
   EXPECT_EQ(hit.collider->gameObject().name(), "far");
 }
 
+TEST_F(QueryTest, MovingAParentMovesTheStaticCollidersUnderIt) {
+  GameObject& block = Object("block", {0, 0, 0});
+  GameObject& wall = Object("wall", {0, 0, 20}, &block.transform());
+  wall.AddComponent<BoxCollider>(Vector3{4, 4, 1});
+  RaycastHit hit;
+  ASSERT_TRUE(physics->Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
+  block.transform().SetPosition({0, 0, 5});  // between queries, without a step
+  ASSERT_TRUE(physics->Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 24.5f, 1e-3f);
+  block.transform().SetLocalScale({1, 1, 2});
+  ASSERT_TRUE(physics->Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 5.0f + 40.0f - 1.0f, 1e-3f) << "scaled along z: centre at 45, 2 m thick";
+}
+
 TEST(LayerMaskOf, NamesUnknownLayers) {
   EXPECT_EQ(LayerMaskOf({"Default", "Ground"}), LayerBit(0) | LayerBit(8));
   EXPECT_THROW(LayerMaskOf({"Nowhere"}), std::invalid_argument);

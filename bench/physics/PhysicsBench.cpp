@@ -1,0 +1,398 @@
+// One physics step of a level-sized scene through engine::PhysicsWorld, against the same scene
+// built and stepped straight in Bullet in the same process:
+//   - a 5,000-triangle static ground mesh (10 m wide, 200 m long, gently waved);
+//   - 300 static trigger boxes along it (in ten level blocks);
+//   - one dynamic capsule running along the track at 8 m/s, its velocity set every frame, its
+//     rotation locked, a contact listener on it (it crosses triggers all the time);
+//   - a five-piece ragdoll joined by cone-twist joints, lying asleep on the ground.
+// Heap allocations per step are counted through operator new and Bullet's allocator hook.
+// The last lines print the ratio and the goals.
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/ContactListener.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace {
+std::atomic<long> allocations{0};
+
+void* CountedBulletAlloc(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size);
+}
+void BulletFree(void* p) { std::free(p); }
+}  // namespace
+
+// The replacements pair malloc with free on purpose; GCC's check cannot see that they match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void* operator new(std::size_t size, std::align_val_t align) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  const std::size_t a = static_cast<std::size_t>(align);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace engine;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kQuadsX = 25;   // 0.4 m
+constexpr int kQuadsZ = 100;  // 2 m: 25 × 100 × 2 = 5,000 triangles
+constexpr int kTriggers = 300;
+constexpr int kBlocks = 10;
+constexpr float kRunSpeed = 8.0f;
+constexpr float kTrackEnd = 185.0f;
+constexpr int kSettleSteps = 600;
+
+// ---- The scene, shared by both builds --------------------------------------------------------
+
+float GroundHeight(float x, float z) { return 0.1f * std::sin(0.1f * z) + 0.02f * std::sin(0.5f * x); }
+
+void GroundMesh(std::vector<Vector3>& vertices, std::vector<std::uint32_t>& indices) {
+  for (int iz = 0; iz <= kQuadsZ; ++iz) {
+    for (int ix = 0; ix <= kQuadsX; ++ix) {
+      const float x = -5.0f + 0.4f * static_cast<float>(ix);
+      const float z = -10.0f + 2.0f * static_cast<float>(iz);
+      vertices.push_back({x, GroundHeight(x, z), z});
+    }
+  }
+  const auto row = static_cast<std::uint32_t>(kQuadsX + 1);
+  for (int iz = 0; iz < kQuadsZ; ++iz) {
+    for (int ix = 0; ix < kQuadsX; ++ix) {
+      const auto i = static_cast<std::uint32_t>(iz) * row + static_cast<std::uint32_t>(ix);
+      indices.insert(indices.end(), {i, i + row, i + 1, i + 1, i + row, i + row + 1});
+    }
+  }
+}
+
+Vector3 TriggerPosition(int i) {
+  return {-4.0f + static_cast<float>((i * 37) % 9), 0.6f, 5.0f + 0.6f * static_cast<float>(i)};
+}
+
+const Vector3 kCapsuleStart{0, 1.2f, 0};
+const Vector3 kRagdollAt{3.5f, 1.3f, -5};
+
+struct Piece {
+  const char* name;
+  Vector3 offset;
+  float mass;
+  int shape;  // 0 box, 1 sphere, 2 capsule
+  Vector3 size;
+};
+const Piece kPieces[5] = {
+    {"pelvis", {0, 0, 0}, 3.0f, 0, {0.35f, 0.2f, 0.2f}},
+    {"chest", {0, 0.35f, 0}, 4.0f, 0, {0.4f, 0.45f, 0.22f}},
+    {"head", {0, 0.7f, 0}, 1.0f, 1, {0.12f, 0, 0}},
+    {"leftLeg", {-0.1f, -0.5f, 0}, 2.0f, 2, {0.08f, 0.8f, 0}},
+    {"rightLeg", {0.1f, -0.5f, 0}, 2.0f, 2, {0.08f, 0.8f, 0}},
+};
+struct Link {
+  int piece, parent;
+  Vector3 anchor;        // in the piece
+  Vector3 parentAnchor;  // in the parent
+  float swing1, swing2;
+};
+const Link kLinks[4] = {
+    {1, 0, {0, -0.22f, 0}, {0, 0.13f, 0}, 30, 20},
+    {2, 1, {0, -0.12f, 0}, {0, 0.23f, 0}, 30, 30},
+    {3, 0, {0, 0.4f, 0}, {-0.1f, -0.1f, 0}, 60, 20},
+    {4, 0, {0, 0.4f, 0}, {0.1f, -0.1f, 0}, 60, 20},
+};
+
+// ---- Through our layer ------------------------------------------------------------------------
+
+struct Counter : Component, ContactListener {
+  long events = 0;
+  void OnCollisionEnter(const Collision&) override { ++events; }
+  void OnCollisionStay(const Collision&) override { ++events; }
+  void OnCollisionExit(const Collision&) override { ++events; }
+  void OnTriggerEnter(Collider&) override { ++events; }
+  void OnTriggerExit(Collider&) override { ++events; }
+};
+
+struct OurScene {
+  World world;
+  PhysicsWorld physics{world};
+  GameObject* runner = nullptr;
+  Rigidbody* runnerBody = nullptr;
+  std::vector<Rigidbody*> ragdoll;
+
+  OurScene() {
+    std::vector<Vector3> vertices;
+    std::vector<std::uint32_t> indices;
+    GroundMesh(vertices, indices);
+    world.CreateObject("ground").AddComponent<MeshCollider>(std::move(vertices), std::move(indices));
+
+    for (int b = 0; b < kBlocks; ++b) {
+      GameObject& block = world.CreateObject("block" + std::to_string(b));
+      for (int i = b * (kTriggers / kBlocks); i < (b + 1) * (kTriggers / kBlocks); ++i) {
+        GameObject& t = world.CreateObject("trigger" + std::to_string(i), &block.transform());
+        t.transform().SetPosition(TriggerPosition(i));
+        t.AddComponent<BoxCollider>(Vector3{1, 1, 1}).SetTrigger(true);
+      }
+    }
+
+    runner = &world.CreateObject("runner");
+    runner->transform().SetPosition(kCapsuleStart);
+    runnerBody = &runner->AddComponent<Rigidbody>();
+    runnerBody->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    runner->AddComponent<CapsuleCollider>(0.5f, 2.0f);
+    runner->AddComponent<Counter>();
+
+    std::vector<GameObject*> pieces;
+    for (const Piece& p : kPieces) {
+      GameObject& o = world.CreateObject(p.name);
+      o.transform().SetPosition(kRagdollAt + p.offset);
+      Rigidbody& body = o.AddComponent<Rigidbody>();
+      body.SetMass(p.mass);
+      if (p.shape == 0) o.AddComponent<BoxCollider>(p.size);
+      if (p.shape == 1) o.AddComponent<SphereCollider>(p.size.x);
+      if (p.shape == 2) o.AddComponent<CapsuleCollider>(p.size.x, p.size.y);
+      pieces.push_back(&o);
+      ragdoll.push_back(&body);
+    }
+    for (const Link& l : kLinks) {
+      auto& j = pieces[static_cast<std::size_t>(l.piece)]->AddComponent<CharacterJoint>();
+      j.SetAxis(Vector3::Up());
+      j.SetSwingAxis(Vector3::Right());
+      j.SetTwistLimits(-20, 20);
+      j.SetSwingLimits(l.swing1, l.swing2);
+      j.SetAnchor(l.anchor);
+      j.SetConnectedBody(ragdoll[static_cast<std::size_t>(l.parent)]);
+    }
+    for (int i = 0; i < kSettleSteps; ++i) Step();
+  }
+
+  void Step() {
+    const Vector3 v = runnerBody->velocity();
+    runnerBody->SetVelocity({0, v.y, kRunSpeed});
+    physics.Step(kFrame);
+    if (runner->transform().position().z > kTrackEnd) runner->transform().SetPosition(kCapsuleStart);
+  }
+  bool RagdollAsleep() const {
+    for (const Rigidbody* b : ragdoll)
+      if (!b->IsSleeping()) return false;
+    return true;
+  }
+};
+
+// ---- Straight in Bullet -------------------------------------------------------------------------
+
+btVector3 Bt(const Vector3& v) { return {v.x, v.y, v.z}; }
+
+struct RawScene {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+  std::vector<Vector3> vertices;
+  std::vector<std::uint32_t> indices;
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> statics;
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  std::vector<std::unique_ptr<btTypedConstraint>> constraints;
+  btRigidBody* runner = nullptr;
+
+  void AddStatic(btCollisionShape* shape, const btVector3& at, int flags) {
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(shape);
+    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+    o->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+    world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    o->forceActivationState(ISLAND_SLEEPING);
+    statics.push_back(std::move(o));
+  }
+
+  btRigidBody& AddBody(btCollisionShape* shape, float mass, const btVector3& at) {
+    btVector3 inertia(0, 0, 0);
+    shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform.setOrigin(at);
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setDamping(0, 1.0f - std::exp(-0.05f));
+    world.addRigidBody(body.get());
+    bodies.push_back(std::move(body));
+    return *bodies.back();
+  }
+
+  RawScene() {
+    world.setForceUpdateAllAabbs(false);
+    GroundMesh(vertices, indices);
+    btIndexedMesh part;
+    part.m_numTriangles = static_cast<int>(indices.size() / 3);
+    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices.data());
+    part.m_triangleIndexStride = 3 * sizeof(std::uint32_t);
+    part.m_numVertices = static_cast<int>(vertices.size());
+    part.m_vertexBase = reinterpret_cast<const unsigned char*>(vertices.data());
+    part.m_vertexStride = sizeof(Vector3);
+    meshArray = std::make_unique<btTriangleIndexVertexArray>();
+    meshArray->addIndexedMesh(part, PHY_INTEGER);
+    shapes.push_back(std::make_unique<btBvhTriangleMeshShape>(meshArray.get(), true, true));
+    AddStatic(shapes.back().get(), btVector3(0, 0, 0), 0);
+
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
+    btCollisionShape* triggerBox = shapes.back().get();
+    for (int i = 0; i < kTriggers; ++i) {
+      AddStatic(triggerBox, Bt(TriggerPosition(i)), btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    }
+
+    shapes.push_back(std::make_unique<btCapsuleShape>(0.5f, 1.0f));
+    runner = &AddBody(shapes.back().get(), 1.0f, Bt(kCapsuleStart));
+    runner->setAngularFactor(btVector3(0, 0, 0));
+
+    std::vector<btRigidBody*> pieces;
+    for (const Piece& p : kPieces) {
+      if (p.shape == 0) shapes.push_back(std::make_unique<btBoxShape>(Bt(p.size * 0.5f)));
+      if (p.shape == 1) shapes.push_back(std::make_unique<btSphereShape>(p.size.x));
+      if (p.shape == 2) shapes.push_back(std::make_unique<btCapsuleShape>(p.size.x, p.size.y - 2 * p.size.x));
+      pieces.push_back(&AddBody(shapes.back().get(), p.mass, Bt(kRagdollAt + p.offset)));
+    }
+    // Twist about the spine (up), swing about right, as the engine's CharacterJoint sets it up.
+    const btMatrix3x3 basis(0, 1, 0, 1, 0, 0, 0, 0, -1);
+    for (const Link& l : kLinks) {
+      const btTransform frameA(basis, Bt(l.anchor));
+      const btTransform frameB(basis, Bt(l.parentAnchor));
+      auto cone = std::make_unique<btConeTwistConstraint>(*pieces[static_cast<std::size_t>(l.piece)],
+                                                          *pieces[static_cast<std::size_t>(l.parent)], frameA, frameB);
+      const float deg = SIMD_PI / 180.0f;
+      cone->setLimit(l.swing2 * deg, l.swing1 * deg, 20 * deg);
+      world.addConstraint(cone.get(), true);
+      constraints.push_back(std::move(cone));
+    }
+    for (int i = 0; i < kSettleSteps; ++i) Step();
+  }
+
+  ~RawScene() {
+    for (auto& c : constraints) world.removeConstraint(c.get());
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+    for (auto& o : statics) world.removeCollisionObject(o.get());
+  }
+
+  void Step() {
+    const btVector3 v = runner->getLinearVelocity();
+    runner->setLinearVelocity(btVector3(0, v.y(), kRunSpeed));
+    runner->activate(true);
+    world.stepSimulation(kFrame, 8, kFrame);
+    if (runner->getWorldTransform().getOrigin().z() > kTrackEnd) {
+      runner->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(kCapsuleStart)));
+    }
+  }
+  bool RagdollAsleep() const {
+    for (std::size_t i = 1; i < bodies.size(); ++i)
+      if (bodies[i]->getActivationState() != ISLAND_SLEEPING) return false;
+    return true;
+  }
+};
+
+// ---- Benchmarks -----------------------------------------------------------------------------------
+
+template <class Scene>
+void RunSteps(benchmark::State& state) {
+  Scene scene;
+  if (!scene.RagdollAsleep()) {
+    state.SkipWithError("the ragdoll did not fall asleep while settling");
+    return;
+  }
+  for (int i = 0; i < 600; ++i) scene.Step();  // a full lap, so that every buffer has grown
+  const long before = allocations.load();
+  for (auto _ : state) scene.Step();
+  state.counters["allocs_per_step"] =
+      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+  state.counters["ragdoll_asleep"] = scene.RagdollAsleep() ? 1 : 0;
+}
+
+void BM_Step_Bullet(benchmark::State& state) { RunSteps<RawScene>(state); }
+void BM_Step_PhysicsWorld(benchmark::State& state) { RunSteps<OurScene>(state); }
+
+BENCHMARK(BM_Step_Bullet)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->Repetitions(5);
+BENCHMARK(BM_Step_PhysicsWorld)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->Repetitions(5);
+
+// Keeps each benchmark's median time per step (ns) and its allocations for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  struct Result {
+    double ns = 0.0;
+    double allocs = 0.0;
+  };
+  std::map<std::string, Result> results;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      if (run.run_type != Run::RT_Aggregate && run.repetitions > 1) continue;
+      Result& r = results[run.run_name.function_name];
+      r.ns = run.GetAdjustedRealTime() * 1000.0;  // reported in microseconds
+      const auto a = run.counters.find("allocs_per_step");
+      r.allocs = a != run.counters.end() ? a->second.value : 0.0;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  btAlignedAllocSetCustom(&CountedBulletAlloc, &BulletFree);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  auto& r = reporter.results;
+  if (r.count("BM_Step_Bullet") == 0 || r.count("BM_Step_PhysicsWorld") == 0) {
+    std::printf("(run both benchmarks for the summary)\n");
+    return 0;
+  }
+  const double raw = r["BM_Step_Bullet"].ns / 1000.0;
+  const double ours = r["BM_Step_PhysicsWorld"].ns / 1000.0;
+  std::printf("\n");
+  std::printf("one step of the level scene: PhysicsWorld %.1f us, Bullet alone %.1f us\n", ours, raw);
+  std::printf("heap allocations per step: PhysicsWorld %.2f, Bullet alone %.2f  (goal 0)\n",
+              r["BM_Step_PhysicsWorld"].allocs, r["BM_Step_Bullet"].allocs);
+  std::printf("PhysicsWorld step: %.3f ms  (goal < 0.15 ms)\n", ours / 1000.0);
+  std::printf("ratio PhysicsWorld / Bullet alone: %.2fx  (goal <= 1.20x)\n", ours / raw);
+  return 0;
+}
