@@ -1,0 +1,16 @@
+#include "Common.glsl"
+#include "GlobalFog.glsl"
+#pragma orvane property _BaseMap texture white
+
+uniform sampler2D _BaseMap;
+
+in vec3 v_WorldPosition;
+in vec2 v_UV;
+in vec4 v_Color;
+layout(location = 0) out vec4 o_Color;
+
+void main() {
+  vec4 color = texture(_BaseMap, v_UV) * v_Color;
+  color.rgb = orv_ApplyGlobalFog(orv_ApplyFog(color.rgb, v_WorldPosition), v_WorldPosition);
+  o_Color = color;
+}

@@ -1,0 +1,25 @@
+#include "Common.glsl"
+#include "GlobalFog.glsl"
+#pragma orvane property _blodColor color 1 1 1 1
+#pragma orvane property _FoamScale float 0.6
+#pragma orvane property _FoamSpeed float 0.4
+
+uniform vec4 _blodColor;
+uniform float _FoamScale;
+uniform float _FoamSpeed;
+uniform float orv_Time;
+
+in vec3 v_WorldPosition;
+in vec3 v_Normal;
+in vec4 v_Color;
+layout(location = 0) out vec4 o_Color;
+
+void main() {
+  vec2 p = v_WorldPosition.xz * _FoamScale;
+  float t = orv_Time * _FoamSpeed;
+  float waves = sin(p.x * 1.7 + t) * sin(p.y * 1.3 - t * 1.1) + 0.5 * sin((p.x + p.y) * 2.3 + t * 1.7);
+  float foam = smoothstep(0.9, 1.2, waves);
+  vec3 color = mix(v_Color.rgb, _blodColor.rgb, foam * _blodColor.a) * orv_Lighting(normalize(v_Normal));
+  color = orv_ApplyGlobalFog(orv_ApplyFog(color, v_WorldPosition), v_WorldPosition);
+  o_Color = vec4(color, v_Color.a);
+}
