@@ -5,6 +5,7 @@
 //   - one dynamic capsule running along the track at 8 m/s, its velocity set every frame, its
 //     rotation locked, a contact listener on it (it crosses triggers all the time);
 //   - a five-piece ragdoll joined by cone-twist joints, lying asleep on the ground.
+// Also the queries a runner makes each frame (grounding sphere cast, a ray, an overlap).
 // Heap allocations per step are counted through operator new and Bullet's allocator hook.
 // The last lines print the ratio and the goals.
 
@@ -343,11 +344,67 @@ void RunSteps(benchmark::State& state) {
   state.counters["ragdoll_asleep"] = scene.RagdollAsleep() ? 1 : 0;
 }
 
+// The queries a runner makes every frame: the grounding sphere cast, a ray ahead, and an
+// overlap around it, from a point on the track among the triggers.
+struct RawOverlap final : btCollisionWorld::ContactResultCallback {
+  int count = 0;
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (cp.getDistance() <= 0) ++count;
+    return 0;
+  }
+};
+
+void BM_Queries_Bullet(benchmark::State& state) {
+  RawScene scene;
+  btSphereShape sphere(0.5f);
+  btSphereShape probe(1.5f);
+  btCollisionObject probeObject;
+  probeObject.setCollisionShape(&probe);
+  const long before = allocations.load();
+  int hits = 0;
+  for (auto _ : state) {
+    const btVector3 at(0, 1.0f, 50.0f);
+    btCollisionWorld::ClosestConvexResultCallback sweep(at, at - btVector3(0, 1, 0));
+    scene.world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), at),
+                                btTransform(btQuaternion::getIdentity(), at - btVector3(0, 1, 0)), sweep);
+    btCollisionWorld::ClosestRayResultCallback ray(at, at + btVector3(0, 0, 20));
+    scene.world.rayTest(at, at + btVector3(0, 0, 20), ray);
+    probeObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+    RawOverlap overlap;
+    scene.world.contactTest(&probeObject, overlap);
+    hits += (sweep.hasHit() ? 1 : 0) + (ray.hasHit() ? 1 : 0) + overlap.count;
+  }
+  benchmark::DoNotOptimize(hits);
+  state.counters["allocs_per_step"] =
+      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+}
+
+void BM_Queries_PhysicsWorld(benchmark::State& state) {
+  OurScene scene;
+  std::vector<Collider*> found;
+  found.reserve(16);
+  const long before = allocations.load();
+  int hits = 0;
+  for (auto _ : state) {
+    const Vector3 at{0, 1.0f, 50.0f};
+    RaycastHit hit;
+    hits += scene.physics.SphereCast(at, 0.5f, Vector3::Down(), hit, 1.0f) ? 1 : 0;
+    hits += scene.physics.Raycast(at, Vector3::Forward(), hit, 20.0f) ? 1 : 0;
+    hits += scene.physics.OverlapSphere(at, 1.5f, found, kAllLayers, QueryTriggers::Collide);
+  }
+  benchmark::DoNotOptimize(hits);
+  state.counters["allocs_per_step"] =
+      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+}
+
 void BM_Step_Bullet(benchmark::State& state) { RunSteps<RawScene>(state); }
 void BM_Step_PhysicsWorld(benchmark::State& state) { RunSteps<OurScene>(state); }
 
 BENCHMARK(BM_Step_Bullet)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->Repetitions(5);
 BENCHMARK(BM_Step_PhysicsWorld)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->Repetitions(5);
+BENCHMARK(BM_Queries_Bullet)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_Queries_PhysicsWorld)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3);
 
 // Keeps each benchmark's median time per step (ns) and its allocations for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -385,6 +442,13 @@ int main(int argc, char** argv) {
   if (r.count("BM_Step_Bullet") == 0 || r.count("BM_Step_PhysicsWorld") == 0) {
     std::printf("(run both benchmarks for the summary)\n");
     return 0;
+  }
+  if (r.count("BM_Queries_Bullet") != 0 && r.count("BM_Queries_PhysicsWorld") != 0) {
+    std::printf("\nqueries (sphere cast, ray, overlap): PhysicsWorld %.2f us, Bullet alone %.2f us, ratio %.2fx; "
+                "allocations %.2f vs %.2f\n",
+                r["BM_Queries_PhysicsWorld"].ns / 1000.0, r["BM_Queries_Bullet"].ns / 1000.0,
+                r["BM_Queries_PhysicsWorld"].ns / r["BM_Queries_Bullet"].ns, r["BM_Queries_PhysicsWorld"].allocs,
+                r["BM_Queries_Bullet"].allocs);
   }
   const double raw = r["BM_Step_Bullet"].ns / 1000.0;
   const double ours = r["BM_Step_PhysicsWorld"].ns / 1000.0;

@@ -45,8 +45,8 @@ class Rigidbody : public Component {
   bool useGravity() const { return useGravity_; }
   void SetUseGravity(bool use);
   bool isKinematic() const { return isKinematic_; }
-  /// Kinematic bodies keep their velocity zero unless moved; switching back to dynamic starts
-  /// from rest.
+  /// Kinematic bodies keep their velocity zero unless moved. Switching either way starts the
+  /// body from rest; a velocity set right after the switch is kept.
   void SetKinematic(bool kinematic);
   RigidbodyConstraints constraints() const { return constraints_; }
   void SetConstraints(RigidbodyConstraints constraints);

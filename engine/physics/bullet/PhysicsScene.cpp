@@ -133,6 +133,10 @@ PhysicsScene::PhysicsScene(World& world, const PhysicsSettings& settings)
   dirtyBodies_.reserve(16);
   dirtyJoints_.reserve(16);
   reattach_.reserve(8);
+  movedColliders_.reserve(256);
+  movedBodies_.reserve(64);
+  watches_.reserve(512);
+  spareWatches_.reserve(64);
   centerScratch_.reserve(16);
   flippedPoints_.reserve(16);
 }
@@ -393,6 +397,7 @@ std::uint32_t PhysicsScene::ColliderId(const Collider& collider) const {
 bool PhysicsScene::ColliderBounds(const Collider& collider, Vector3& min, Vector3& max) {
   if (collider.scene_ != this) return false;
   Flush();
+  SyncMovedColliders(false);
   const ColliderRecord& rec = colliders_[static_cast<std::size_t>(collider.slot_)];
   if (!rec.shape) return false;
   btTransform pose;
@@ -525,6 +530,12 @@ void PhysicsScene::BodyChanged(Rigidbody& body) {
   if (body.scene_ != this) return;
   BodyRecord& b = bodies_[static_cast<std::size_t>(body.slot_)];
   if (b.kinematic != body.isKinematic()) {
+    // Either way the body starts from rest: a kinematic body's sweep speed is not carried over,
+    // and a body let go takes the velocity that code gives it next.
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+    b.sweeping = false;
+    b.kinematicMoving = false;
     b.needsRebuild = true;
     QueueBody(body.slot_);
   } else if (!b.needsRebuild) {

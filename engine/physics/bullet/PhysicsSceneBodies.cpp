@@ -302,17 +302,7 @@ void PhysicsScene::RebuildBody(int slot) {
     b.body->setCollisionShape(b.compound.get());
   }
 
-  const bool wasKinematic = b.kinematic;
   ApplyBodySettings(b);
-  if (wasKinematic && !b.kinematic) {
-    // A body let go starts from rest.
-    b.body->setLinearVelocity(btVector3(0, 0, 0));
-    b.body->setAngularVelocity(btVector3(0, 0, 0));
-  }
-  if (b.kinematic != wasKinematic) {
-    b.sweeping = false;
-    b.kinematicMoving = false;
-  }
   const btTransform frame = BodyFrameFromObject(b);
   b.body->setWorldTransform(frame);
   b.body->setInterpolationWorldTransform(frame);

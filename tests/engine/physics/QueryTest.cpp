@@ -130,6 +130,15 @@ TEST_F(QueryTest, CollidersMovedByCodeAreFoundWhereTheyAreNow) {
   EXPECT_EQ(hit.collider->gameObject().name(), "far");
 }
 
+TEST_F(QueryTest, ShapesACastStartsInsideAreNotHit) {
+  RaycastHit hit;
+  ASSERT_TRUE(physics->Raycast({5, 0, 0}, {1, 0, 0}, hit)) << "from inside the near wall";
+  EXPECT_EQ(hit.collider->gameObject().name(), "far");
+  ASSERT_TRUE(physics->SphereCast({5.2f, 0, 0}, 0.5f, {1, 0, 0}, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "far");
+  EXPECT_NEAR(hit.distance, 9.5f - 0.5f - 5.2f, 1e-3f);
+}
+
 TEST_F(QueryTest, MovingAParentMovesTheStaticCollidersUnderIt) {
   GameObject& block = Object("block", {0, 0, 0});
   GameObject& wall = Object("wall", {0, 0, 20}, &block.transform());

@@ -130,6 +130,24 @@ TEST_F(RigidbodyTest, KinematicBodyPushesADynamicOne) {
   }
 }
 
+TEST_F(RigidbodyTest, ABodyLetGoTakesTheVelocityGivenRightAfter) {
+  // As a ragdoll bone does: kinematic while animated, then dynamic with the runner's momentum.
+  GameObject& o = Sphere("bone", {0, 5, 0}, 0.2f);
+  Rigidbody& body = Body(o);
+  body.SetKinematic(true);
+  Frames(2);
+  o.transform().SetPosition({1, 5, 0});
+  Frames(1);  // swept: 1 m in 1/60 s
+  body.SetKinematic(false);
+  EXPECT_EQ(body.velocity(), Vector3::Zero());
+  body.SetUseGravity(false);
+  body.SetVelocity({0, 0, 6});
+  Frames(1);
+  EXPECT_NEAR(body.velocity().z, 6.0f, 1e-5f);
+  EXPECT_NEAR(o.transform().position().z, 0.1f, 1e-4f);
+  EXPECT_NEAR(o.transform().position().x, 1.0f, 1e-4f);
+}
+
 TEST_F(RigidbodyTest, MovingTheTransformTeleportsAndKeepsTheVelocity) {
   GameObject& o = Sphere("s", {0, 5, 0}, 0.5f);
   Rigidbody& body = Body(o);
