@@ -13,6 +13,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ScreenOverlay.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/ShaderValues.h"
@@ -200,6 +201,7 @@ const RenderFrame& SceneRenderer::BuildFrame(World& world) {
       }
     }
   }
+  BuildOverlayPass(world);
   return frame_;
 }
 
@@ -263,7 +265,7 @@ void SceneRenderer::BuildPass(const Camera& camera, const RenderTexture* target,
     renderer->Collect(collector);
   }
   EmitItems();
-  EmitQuads(camera);
+  EmitQuads(camera.quadSources(), {&camera, pass.viewport});
 
   pass.drawCount = static_cast<std::uint32_t>(frame_.draws.size()) - pass.firstDraw;
   frame_.passes.push_back(pass);
@@ -331,25 +333,25 @@ void SceneRenderer::EmitItems() {
   }
 }
 
-void SceneRenderer::EmitQuads(const Camera& camera) {
-  for (QuadSource* source : camera.quadSources()) {
+void SceneRenderer::EmitQuads(const std::vector<QuadSource*>& sources, const QuadTarget& target) {
+  for (QuadSource* source : sources) {
     quads_.Clear();
-    source->BuildQuads(camera, quads_);
+    source->BuildQuads(target, quads_);
     const auto base = static_cast<std::uint32_t>(frame_.vertices.size());
     for (const QuadVertex& v : quads_.vertices()) frame_.vertices.push_back({v.position, v.uv, v.color});
     for (const QuadBatch::Run& run : quads_.runs()) {
+      if (run.indexCount == 0) continue;
       DrawCommand draw;
       draw.geometry = DrawCommand::Geometry::Dynamic;
       draw.material = run.material;
       draw.mainTexture = run.texture;
       draw.variant = ShaderValues::Variant(run.material->shader(), *run.material, frame_.lighting, false);
       draw.firstIndex = static_cast<std::uint32_t>(frame_.indices.size());
-      draw.indexCount = run.quadCount * 6;
+      draw.indexCount = run.indexCount;
       draw.scissor = run.clipped;
       draw.scissorRect = run.clip;
-      for (std::uint32_t q = 0; q < run.quadCount; ++q) {
-        const std::uint32_t v = base + (run.firstQuad + q) * 4;
-        frame_.indices.insert(frame_.indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+      for (std::uint32_t k = 0; k < run.indexCount; ++k) {
+        frame_.indices.push_back(base + quads_.indices()[run.firstIndex + k]);
       }
       draw.firstInstance = static_cast<std::uint32_t>(frame_.instances.size());
       draw.instanceCount = 1;
@@ -359,6 +361,26 @@ void SceneRenderer::EmitQuads(const Camera& camera) {
       frame_.draws.push_back(draw);
     }
   }
+}
+
+void SceneRenderer::BuildOverlayPass(World& world) {
+  overlaySources_.clear();
+  for (const auto& [w, source] : ScreenOverlay::Sources()) {
+    if (w == &world) overlaySources_.push_back(source);
+  }
+  if (overlaySources_.empty()) return;
+  RenderPass pass;
+  const auto width = static_cast<float>(frame_.screenWidth), height = static_cast<float>(frame_.screenHeight);
+  pass.viewport = Rect(0, 0, width, height);
+  pass.clearColor = false;
+  pass.clearDepth = true;
+  // One unit per pixel, origin at the bottom left, looking along +Z.
+  pass.projection = Matrix4x4::Ortho(0, width, 0, height, -1000.0f, 1000.0f);
+  pass.viewProjection = pass.projection;
+  pass.firstDraw = static_cast<std::uint32_t>(frame_.draws.size());
+  EmitQuads(overlaySources_, {nullptr, pass.viewport});
+  pass.drawCount = static_cast<std::uint32_t>(frame_.draws.size()) - pass.firstDraw;
+  frame_.passes.push_back(pass);
 }
 
 }  // namespace engine

@@ -8,7 +8,8 @@
 // draws back to front; runs of equal mesh and material state become one instanced draw, the
 // per-object matrix and instanced properties (such as "_BaseColor") going into per-instance
 // data. Materials that differ only in instanced properties share a draw. Then the camera's
-// quad sources (the UI) draw in their own order.
+// quad sources (the UI) draw in their own order. Screen overlays (ScreenOverlay) draw last,
+// over everything, in pixels.
 //
 // A host attaches it to a world (AttachTo) so that every frame renders after LateUpdate.
 
@@ -58,7 +59,8 @@ class SceneRenderer {
 
   void BuildPass(const Camera& camera, const RenderTexture* target, bool overlay, World& world);
   void EmitItems();
-  void EmitQuads(const Camera& camera);
+  void EmitQuads(const std::vector<QuadSource*>& sources, const QuadTarget& target);
+  void BuildOverlayPass(World& world);
 
   RenderDevice& device_;
   Options options_;
@@ -68,6 +70,7 @@ class SceneRenderer {
   std::vector<std::uint32_t> order_;
   std::vector<const Camera*> cameras_;
   QuadBatch quads_;
+  std::vector<QuadSource*> overlaySources_;
   World* attached_ = nullptr;
   std::uint32_t systemId_ = 0;
 };

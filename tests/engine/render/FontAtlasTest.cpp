@@ -37,7 +37,7 @@ TEST(FontAtlas, LaysOutALineAsOneQuadPerVisibleGlyph) {
   const Material material(*shader);
   QuadBatch batch;
   const float end = font.AppendLine(batch, material, "Go 5\xc3\xa9", {10, 100}, 2.0f, {255, 255, 255, 255});
-  EXPECT_EQ(batch.quadCount(), 4u);  // the space has no quad
+  EXPECT_EQ(batch.triangleCount(), 8u);  // a quad per glyph; the space has none
   EXPECT_EQ(batch.runs().size(), 1u);
   EXPECT_NEAR(end - 10.0f, font.MeasureWidth("Go 5\xc3\xa9") * 2.0f, 0.5f);
   EXPECT_GT(font.MeasureWidth("AA"), font.MeasureWidth("A"));

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/QuadBatch.h"
+#include "engine/render/ScreenOverlay.h"
 #include "tests/engine/render/GlFixture.h"
 
 namespace engine::test {
@@ -17,7 +18,7 @@ namespace {
 class Canvas final : public QuadSource {
  public:
   std::function<void(QuadBatch&)> build;
-  void BuildQuads(const Camera&, QuadBatch& batch) override { build(batch); }
+  void BuildQuads(const QuadTarget&, QuadBatch& batch) override { build(batch); }
 };
 
 class GlUi : public GlFixture {
@@ -94,6 +95,27 @@ TEST_F(GlUi, ClippedQuadsStayInsideTheirClipRectangle) {
   const auto white = [](Color32 c) { return c.r > 200; };
   EXPECT_EQ(CountWhere(shot, Rect(0, 0, kSize, kSize), white), 64);
   EXPECT_EQ(CountWhere(shot, clip, white), 64);
+}
+
+TEST_F(GlUi, AScreenOverlayDrawsInPixelsOverEveryCamera) {
+  ui->RemoveQuadSource(canvas);
+  AddMeshObject("cube", cube, MakeMaterial("Unlit", Color::Red()), {0, 0, 0}).transform().SetLocalScale({3, 3, 3});
+  Material& image = MakeMaterial("UI", Color::White());
+  Canvas overlay;
+  overlay.build = [&](QuadBatch& b) {
+    // A counter-clockwise triangle: UI geometry shows whichever way it winds.
+    const QuadVertex triangle[3] = {{{0, 0, 0}, {0, 0}, {0, 0, 255, 255}},
+                                    {{64, 0, 0}, {1, 0}, {0, 0, 255, 255}},
+                                    {{0, 64, 0}, {0, 1}, {0, 0, 255, 255}}};
+    const std::uint32_t indices[3] = {0, 1, 2};
+    b.AddTriangles(image, nullptr, triangle, indices);
+  };
+  ScreenOverlay::Add(*world, overlay);
+  const Image shot = RenderScreen();
+  ScreenOverlay::Remove(overlay);
+  EXPECT_TRUE(Near(shot.At(20, 20), {0, 0, 255, 255})) << Show(shot.At(20, 20));  // over the cube
+  EXPECT_TRUE(Near(shot.At(44, 44), {255, 0, 0, 255})) << Show(shot.At(44, 44));  // beyond the diagonal
+  EXPECT_EQ(device->stats().passes, 3);
 }
 
 }  // namespace

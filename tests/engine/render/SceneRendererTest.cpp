@@ -177,7 +177,8 @@ TEST_F(SceneRendererTest, CamerasDrawTexturesFirstThenByDepthEachWithItsStack) {
 class TwoQuads final : public QuadSource {
  public:
   explicit TwoQuads(const Material& m) : material_(m) {}
-  void BuildQuads(const Camera&, QuadBatch& batch) override {
+  void BuildQuads(const QuadTarget& target, QuadBatch& batch) override {
+    EXPECT_EQ(target.pixelRect, Rect(0, 0, 320, 240));
     batch.AddRect(material_, nullptr, {0, 0, 1, 1}, {0, 0, 1, 1}, {255, 255, 255, 255});
     batch.AddRect(material_, &texture_, {1, 0, 1, 1}, {0, 0, 1, 1}, {255, 255, 255, 255});
     batch.AddRect(material_, &texture_, {2, 0, 1, 1}, {0, 0, 1, 1}, {255, 255, 255, 255});
