@@ -491,12 +491,10 @@ void PhysicsScene::AddBody(Rigidbody& body) {
   QueueBody(slot);
 
   // Colliders below that were static or belonged to a body further up are now this body's.
-  reattach_.clear();
+  std::vector<int> moving;
   for (Collider* c : below) {
-    if (c->scene_ == this && FindOwner(*c) == &body) reattach_.push_back(c->slot_);
+    if (c->scene_ == this && FindOwner(*c) == &body) moving.push_back(c->slot_);
   }
-  const std::vector<int> moving = reattach_;
-  reattach_.clear();
   ReattachColliders(moving);
   QueueAllJoints();
 }
@@ -683,6 +681,8 @@ void PhysicsScene::Step(float deltaSeconds) {
 }
 
 void PhysicsScene::SyncFromTransforms(float stepSeconds) {
+  // Colliders first: refitting a body may move its centre of mass.
+  SyncMovedColliders(true);
   // Bodies that code moved (or whose ancestors it moved): dynamic ones teleport, kinematic ones
   // get a target to sweep to.
   for (std::size_t i = 0; i < movedBodies_.size(); ++i) {
@@ -708,7 +708,6 @@ void PhysicsScene::SyncFromTransforms(float stepSeconds) {
     b.target = BodyFrameFromObject(b);
   }
   movedBodies_.clear();
-  SyncMovedColliders(true);
   if (bodyOrderDirty_) SortBodyOrder();
 
   for (int slot : bodyOrder_) {

@@ -335,10 +335,16 @@ void PhysicsScene::RefitBody(int slot) {
   }
   ApplyBodySettings(b);
   const btTransform frame = BodyFrameFromObject(b);
-  b.body->setWorldTransform(frame);
-  b.body->setInterpolationWorldTransform(frame);
+  if (b.kinematic) {
+    // Swept there in the next step, like any move of a kinematic body.
+    b.hasTarget = true;
+    b.target = frame;
+  } else {
+    b.body->setWorldTransform(frame);
+    b.body->setInterpolationWorldTransform(frame);
+    b.body->activate(true);
+  }
   if (b.inWorld) dynamics_->updateSingleAabb(b.body.get());
-  if (!b.kinematic) b.body->activate(true);
   for (int j : b.joints) UpdateJointFrames(j);
 }
 

@@ -159,6 +159,22 @@ TEST_F(ContactTest, ChildCollidersFormOneBodyAndReportWhoTouched) {
   ASSERT_EQ(leftHears.Count("CollisionEnter"), 1) << "a child's listener hears only its own collider";
 }
 
+TEST_F(ContactTest, ABodyThatGrowsKeepsItsContactAndRisesWithItsSize) {
+  physics->SetGravity({0, -9.81f, 0});
+  Ground(0.0f);
+  GameObject& blob = Sphere("blob", {0, 0.5f, 0}, 0.5f);
+  ContactRecorder& hears = Record(blob);
+  Frames(30);
+  for (int i = 1; i <= 60; ++i) {
+    const float s = 1.0f + static_cast<float>(i) / 60.0f;  // grows to twice its size over a second
+    blob.transform().SetLocalScale({s, s, s});
+    Frames(1);
+  }
+  Frames(30);
+  EXPECT_NEAR(blob.transform().position().y, 1.0f, 0.01f);
+  EXPECT_EQ(hears.Sequence(), (std::vector<std::string>{"CollisionEnter:ground"})) << "no exit while growing";
+}
+
 TEST_F(ContactTest, ACollidersOwnerFollowsTheHierarchy) {
   GameObject& crate = Object("crate", {0, 5, 0});
   Collider& lid = crate.AddComponent<BoxCollider>(Vector3{1, 0.1f, 1});
