@@ -16,6 +16,35 @@ T ParseNumber(const std::string& option, const std::string& text) {
   return value;
 }
 
+// "WxH" with both between 1 and 16384.
+void ParseSize(const std::string& text, Options& options) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) throw std::invalid_argument("--size expects WIDTHxHEIGHT, got \"" + text + "\"");
+  const int w = ParseNumber<int>("--size", text.substr(0, x));
+  const int h = ParseNumber<int>("--size", text.substr(x + 1));
+  if (w < 1 || h < 1 || w > 16384 || h > 16384) {
+    throw std::invalid_argument("--size needs a width and height between 1 and 16384, got \"" + text + "\"");
+  }
+  options.width = w;
+  options.height = h;
+}
+
+// "T,R,B,L", four insets of zero or more pixels.
+std::array<int, 4> ParseInsets(const std::string& text) {
+  std::array<int, 4> insets{};
+  std::size_t at = 0;
+  for (int i = 0; i < 4; ++i) {
+    const auto comma = text.find(',', at);
+    if ((i < 3) == (comma == std::string::npos)) {
+      throw std::invalid_argument("--safe-area expects four numbers TOP,RIGHT,BOTTOM,LEFT, got \"" + text + "\"");
+    }
+    insets[static_cast<std::size_t>(i)] = ParseNumber<int>("--safe-area", text.substr(at, comma - at));
+    if (insets[static_cast<std::size_t>(i)] < 0) throw std::invalid_argument("--safe-area insets cannot be negative");
+    at = comma + 1;
+  }
+  return insets;
+}
+
 }  // namespace
 
 Options ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -30,6 +59,17 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
       options.help = true;
     } else if (a == "--headless") {
       options.headless = true;
+    } else if (a == "--windowed") {
+      options.windowed = true;
+    } else if (a == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (a == "--size") {
+      ParseSize(value(), options);
+    } else if (a == "--screenshot") {
+      options.screenshot = value();
+      if (options.screenshot.empty()) throw std::invalid_argument("--screenshot cannot be empty");
+    } else if (a == "--safe-area") {
+      options.safeArea = ParseInsets(value());
     } else if (a == "--frames") {
       options.frames = ParseNumber<std::int64_t>(a, value());
       if (options.frames < 0) throw std::invalid_argument("--frames cannot be negative");
@@ -47,13 +87,22 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
       throw std::invalid_argument("unknown option \"" + a + "\" (see --help)");
     }
   }
+  if (options.headless && (options.windowed || options.fullscreen)) {
+    throw std::invalid_argument(std::string("--headless cannot be combined with ") +
+                                (options.windowed ? "--windowed" : "--fullscreen"));
+  }
   return options;
 }
 
 std::string UsageText() {
   return "Usage: orvane-runner [options]\n"
          "\n"
+         "  --windowed          run in a window (the default)\n"
+         "  --fullscreen        run in a window covering the screen\n"
+         "  --size WxH          window size (default 540x960), or the headless screen (default 1080x1920)\n"
+         "  --safe-area T,R,B,L keep these pixels at the top, right, bottom, left clear (notches)\n"
          "  --headless          run without a window, fixed 1/60 s frames\n"
+         "  --screenshot FILE   write the last frame as a PNG (headless: drawn off screen)\n"
          "  --frames N          stop after N frames (headless default 600)\n"
          "  --trace-events      print every raised event as \"frame <n> <EventName> [payload]\" on stderr\n"
          "  --seed S            seed the random generator (a run replays exactly)\n"

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of orvane-runner.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,12 @@ namespace app {
 struct Options {
   bool help = false;
   bool headless = false;
+  bool windowed = false;         ///< asked for explicitly (a window is the default anyway)
+  bool fullscreen = false;
+  int width = 0;                 ///< --size: window points, or the headless screen's pixels; 0: default
+  int height = 0;
+  std::string screenshot;        ///< PNG of the last frame; empty: none
+  std::array<int, 4> safeArea{0, 0, 0, 0};  ///< insets in pixels: top, right, bottom, left
   std::int64_t frames = 0;      ///< 0: run until quit (headless default: 600)
   bool traceEvents = false;
   std::optional<std::uint32_t> seed;

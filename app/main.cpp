@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,23 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/host/sdl/SdlHost.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/gl/GlRenderDevice.h"
+#include "engine/render/gl/OffscreenGlContext.h"
+#include "engine/render/null/NullRenderDevice.h"
 #include "framework/InitializationTable.h"
 #include "framework/LoadEntryPoints.h"
 #include "framework/kernel/Director.h"
 #include "framework/kernel/EventTrace.h"
 #include "game/InitializationTable.h"
 #include "game/LoadEntryPoints.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds: the system's D-Bus library, which SDL opens for a desktop window, keeps a
+// buffer it never frees. It is not ours to fix.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
 
 namespace {
 
@@ -80,19 +92,62 @@ int Run(const app::Options& options) {
                 name.c_str(), progress * 100.0f);
   });
 
-  if (!options.headless) {
-    std::printf("This build has no windowed host yet: running headless.\n");
-  }
-  engine::HeadlessHost::Options hostOptions;
-  hostOptions.frames = options.frames > 0 ? options.frames : 600;
-  engine::HeadlessHost host(std::move(hostOptions));
-  host.afterFrame = [&reportedLoaded](engine::World& w) {
+  auto reportLoad = [&reportedLoaded](engine::World& w) {
     if (!reportedLoaded && Orvane::Directors::Director::IsApplicationStartedAndReset()) {
       reportedLoaded = true;
       std::printf("frame %lld: application loaded, started and reset\n", static_cast<long long>(w.clock().frameCount));
     }
   };
-  const std::int64_t frames = host.Run(world);
+  const engine::SafeAreaInsets insets{options.safeArea[0], options.safeArea[1], options.safeArea[2],
+                                      options.safeArea[3]};
+  std::int64_t frames = 0;
+  if (options.headless) {
+    engine::HeadlessHost::Options hostOptions;
+    hostOptions.frames = options.frames > 0 ? options.frames : 600;
+    if (options.width > 0) {
+      hostOptions.screenWidth = options.width;
+      hostOptions.screenHeight = options.height;
+    }
+    world.input().SetScreen(hostOptions.screenWidth, hostOptions.screenHeight, 160.0f);
+    world.input().SetSafeArea(insets.Apply(hostOptions.screenWidth, hostOptions.screenHeight));
+    // Headless frames are still rendered: off screen when a screenshot is wanted, else on the
+    // null device, which runs the whole renderer without a GPU.
+    std::unique_ptr<engine::OffscreenGlContext> context;
+    std::unique_ptr<engine::RenderDevice> device;
+    if (!options.screenshot.empty()) {
+      std::string why;
+      context = engine::OffscreenGlContext::Create(&why);
+      if (context == nullptr) {
+        throw std::runtime_error("--screenshot needs an off-screen OpenGL 3.3 context, which cannot be made here: " + why);
+      }
+      device = std::make_unique<engine::GlRenderDevice>(engine::GlRenderDevice::Options{});
+    } else {
+      device = std::make_unique<engine::NullRenderDevice>();
+    }
+    engine::SceneRenderer renderer(*device);
+    renderer.AttachTo(world);
+    engine::HeadlessHost host(std::move(hostOptions));
+    host.afterFrame = reportLoad;
+    frames = host.Run(world);
+    if (!options.screenshot.empty()) {
+      device->ReadPixels(nullptr).WritePng(options.screenshot);
+      std::printf("screenshot written to %s\n", options.screenshot.c_str());
+    }
+  } else {
+    engine::SdlHost::Options hostOptions;
+    hostOptions.frames = options.frames;
+    hostOptions.fullscreen = options.fullscreen;
+    if (options.width > 0) {
+      hostOptions.width = options.width;
+      hostOptions.height = options.height;
+    }
+    hostOptions.safeArea = insets;
+    hostOptions.screenshotAtEnd = options.screenshot;
+    engine::SdlHost host(std::move(hostOptions));
+    host.afterFrame = reportLoad;
+    frames = host.Run(world);
+    if (!options.screenshot.empty()) std::printf("screenshot written to %s\n", options.screenshot.c_str());
+  }
   std::printf("ran %lld frames; loaded=%s started=%s reset=%s\n", static_cast<long long>(frames),
               Orvane::Directors::Director::IsApplicationLoaded() ? "yes" : "no",
               Orvane::Directors::Director::IsApplicationStarted() ? "yes" : "no",

@@ -91,3 +91,25 @@ TEST(Binary, BadOptionsAndMissingContentFailWithAMessage) {
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.output.find("--trace-events"), std::string::npos);
 }
+
+TEST(Binary, HeadlessScreenshotWritesThePngOfTheLastFrame) {
+  const std::filesystem::path shot = std::filesystem::temp_directory_path() /
+                                     ("orvane-binary-shot-" + std::to_string(::getpid()) + ".png");
+  const RunResult r = RunBinary("--headless --frames 5 --size 90x160 --safe-area 10,0,5,0 --screenshot " + shot.string());
+  if (r.exitCode != 0 && r.output.find("cannot be made here") != std::string::npos) {
+    GTEST_SKIP() << "No off-screen OpenGL context here: " << r.output;
+  }
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("ran 5 frames"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("screenshot written to " + shot.string()), std::string::npos) << r.output;
+  // The PNG header names its size: 90 x 160.
+  std::FILE* f = std::fopen(shot.string().c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  unsigned char header[24] = {};
+  EXPECT_EQ(std::fread(header, 1, sizeof header, f), sizeof header);
+  std::fclose(f);
+  EXPECT_EQ(header[1], 'P');
+  EXPECT_EQ((header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19], 90);
+  EXPECT_EQ((header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23], 160);
+  std::filesystem::remove(shot);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
 
 #include "app/CommandLine.h"
@@ -28,6 +29,40 @@ TEST(CommandLine, RejectsBadInputNamingTheOption) {
       ADD_FAILURE() << "accepted " << args[0];
     } catch (const std::invalid_argument& e) {
       EXPECT_NE(std::string(e.what()).find(args[0]), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(CommandLine, ParsesTheWindowAndScreenshotOptions) {
+  const app::Options o = ParseCommandLine({"--windowed", "--size", "720x1280", "--fullscreen", "--screenshot",
+                                           "/tmp/shot.png", "--safe-area", "88,0,34,0"});
+  EXPECT_TRUE(o.windowed);
+  EXPECT_TRUE(o.fullscreen);
+  EXPECT_EQ(o.width, 720);
+  EXPECT_EQ(o.height, 1280);
+  EXPECT_EQ(o.screenshot, "/tmp/shot.png");
+  EXPECT_EQ(o.safeArea, (std::array<int, 4>{88, 0, 34, 0}));
+  EXPECT_EQ(ParseCommandLine({"--headless", "--screenshot", "a.png", "--frames", "5"}).screenshot, "a.png");
+}
+
+TEST(CommandLine, RejectsBadWindowOptionsNamingTheOption) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
+      {{"--size", "720"}, "--size expects WIDTHxHEIGHT"},
+      {{"--size", "0x100"}, "--size needs a width and height between 1 and 16384"},
+      {{"--size", "axb"}, "--size expects a whole number"},
+      {{"--safe-area", "1,2,3"}, "--safe-area expects four numbers"},
+      {{"--safe-area", "1,2,3,4,5"}, "--safe-area expects four numbers"},
+      {{"--safe-area", "1,-2,3,4"}, "--safe-area"},
+      {{"--screenshot", ""}, "--screenshot cannot be empty"},
+      {{"--headless", "--windowed"}, "--headless cannot be combined with --windowed"},
+      {{"--fullscreen", "--headless"}, "--headless cannot be combined with --fullscreen"},
+  };
+  for (const auto& [args, message] : bad) {
+    try {
+      ParseCommandLine(args);
+      ADD_FAILURE() << "accepted " << args[0] << " " << (args.size() > 1 ? args[1] : "");
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
     }
   }
 }
