@@ -50,7 +50,11 @@ void orv_WorldVertex(out vec3 position, out vec3 normal) {
   model = model * skin;
 #endif
   position = (model * vec4(a_Position, 1.0)).xyz;
-  normal = normalize(transpose(inverse(mat3(model))) * a_Normal);
+  // The cofactor matrix is the inverse transpose times the determinant: right for any scale
+  // once normalised (and flipped for mirroring scales), and far cheaper than inverse().
+  mat3 m = mat3(model);
+  mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  normal = normalize(cofactor * a_Normal) * sign(dot(m[0], cross(m[1], m[2])));
 }
 #endif
 
