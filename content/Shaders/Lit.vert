@@ -2,7 +2,7 @@
 #include "Common.glsl"
 #pragma orvane property _BaseColor color 1 1 1 1
 #pragma orvane instanced _BaseColor
-#pragma orvane keywords SKINNED FOG_LINEAR FOG_EXP FOG_EXP2 USE_FOG ORVANE_LINEAR_FOG_GLOBAL
+#pragma orvane keywords SKINNED FOG_LINEAR FOG_EXP FOG_EXP2 ORVANE_LINEAR_FOG_GLOBAL
 
 out vec3 v_WorldPosition;
 out vec3 v_Normal;

@@ -24,6 +24,22 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
   ++version_;
 }
 
+void Mesh::SetVertices(std::span<const Vector3> vertices) {
+  vertices_.assign(vertices.begin(), vertices.end());
+  if (normals_.size() != vertices_.size()) normals_.clear();
+  if (uv_.size() != vertices_.size()) uv_.clear();
+  if (colors_.size() != vertices_.size()) colors_.clear();
+  if (boneWeights_.size() != vertices_.size()) boneWeights_.clear();
+  RecalculateBounds();
+  ++version_;
+}
+
+void Mesh::SetNormals(std::span<const Vector3> normals) {
+  CheckLength(normals.size(), "normals");
+  normals_.assign(normals.begin(), normals.end());
+  ++version_;
+}
+
 void Mesh::SetNormals(std::vector<Vector3> normals) {
   CheckLength(normals.size(), "normals");
   normals_ = std::move(normals);
@@ -70,6 +86,14 @@ void Mesh::SetTriangles(std::span<const std::uint32_t> triangles, int subMesh) {
       throw std::invalid_argument("Mesh \"" + name_ + "\": index " + std::to_string(i) + " is beyond its " +
                                   std::to_string(vertices_.size()) + " vertices");
     }
+  }
+  if (subMesh == 0 && subMeshCount() <= 1) {
+    // The usual single sub-mesh, replaced in place (no allocation once the size is reached).
+    indices_.assign(triangles.begin(), triangles.end());
+    subMeshes_.resize(1);
+    subMeshes_[0] = {0, static_cast<std::uint32_t>(indices_.size())};
+    ++version_;
+    return;
   }
   // Rebuild the index list with this sub-mesh's range replaced.
   std::vector<std::uint32_t> rebuilt;

@@ -56,6 +56,10 @@ class Mesh {
 
   /// Replaces the positions. Other attributes of a different length are dropped.
   void SetVertices(std::vector<Vector3> vertices);
+  /// The same, copying into the storage the mesh already has: a mesh rebuilt every frame with
+  /// the same sizes does not allocate.
+  void SetVertices(std::span<const Vector3> vertices);
+  void SetNormals(std::span<const Vector3> normals);
   /// Per-vertex attributes; each must have vertexCount() entries (std::invalid_argument
   /// naming the mesh otherwise) or be empty.
   void SetNormals(std::vector<Vector3> normals);

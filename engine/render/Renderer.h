@@ -32,9 +32,9 @@ class Renderer : public Component {
   void SetSharedMaterials(std::vector<Material*> materials);
 
   /// This renderer's own copy of its first material, made on first use; the shared one is
-  /// left alone. nullptr when the renderer has no material.
+  /// left alone and the slot holds the copy from then on. nullptr when there is no material.
   Material* material();
-  /// Own copies of every material slot, made on first use.
+  /// Own copies of every material slot, made on first use (the slots hold them from then on).
   const std::vector<Material*>& materials();
 
   /// Copies `block` as the overrides of every material slot.

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/Image.h"
+#include "engine/render/MaterialDescription.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFrame.h"
@@ -176,6 +177,53 @@ TEST_F(MaterialTest, RenderersCopyTheirBlocksAndMakeInstancesOnlyWhenAsked) {
   EXPECT_EQ(r.material(), own);  // made once
   own->SetColor(Color::Green());
   EXPECT_NE(shared.color(), Color::Green());
+}
+
+TEST(MaterialDescription, BuildsTheMaterialAndNamesEveryMistake) {
+  ShaderLibrary shaders;
+  shaders.Add(TestShader());
+  Texture2D wood(1, 1);
+  const MaterialDescription::TextureResolver find = [&wood](const std::string& path) {
+    return path == "Textures/wood" ? &wood : nullptr;
+  };
+  const auto m = MaterialDescription::Parse("shader: Test\nblend: transparent\nqueue: 3100\ncull: off\n"
+                                            "keywords: [USE_FOG]\nproperties:\n  _BaseColor: \"#FF000080\"\n"
+                                            "  _Gloss: 0.75\n  _BaseMap: Textures/wood\n",
+                                            "Materials/Glass.yaml", shaders, find);
+  EXPECT_EQ(m->name(), "Glass");
+  EXPECT_EQ(m->blendMode(), BlendMode::Transparent);
+  EXPECT_EQ(m->renderQueue(), 3100);
+  EXPECT_EQ(m->cullMode(), CullMode::Off);
+  EXPECT_TRUE(m->IsKeywordEnabled("USE_FOG"));
+  EXPECT_NEAR(m->color().a, 0.5f, 0.01f);
+  EXPECT_FLOAT_EQ(m->GetFloat("_Gloss"), 0.75f);
+  EXPECT_EQ(m->mainTexture(), &wood);
+  EXPECT_EQ(MaterialDescription::Parse("shader: Test\nproperties:\n  _BaseColor: [0, 1, 0]\n", "g.yaml", shaders)->color(),
+            Color::Green());
+
+  struct Bad {
+    const char* text;
+    const char* message;
+  };
+  for (const Bad& bad : {
+           Bad{"shader: Glass\n", "m.yaml:1: shader \"Glass\" does not exist"},
+           Bad{"blend: opaque\n", "needs \"shader: <name>\""},
+           Bad{"shader: Test\ncolour: red\n", "m.yaml:2: unknown key \"colour\""},
+           Bad{"shader: Test\nproperties:\n  _Shine: 1\n", "m.yaml:3: shader Test has no property _Shine"},
+           Bad{"shader: Test\nproperties:\n  _Gloss: [1]\n", "m.yaml:3: _Gloss must be a number"},
+           Bad{"shader: Test\nproperties:\n  _BaseColor: [1, 2]\n", "_BaseColor must be [r, g, b]"},
+           Bad{"shader: Test\nproperties:\n  _BaseMap: Textures/stone\n", "texture \"Textures/stone\" for _BaseMap does not exist"},
+           Bad{"shader: Test\nblend: glass\n", "m.yaml:2: unknown blend \"glass\""},
+           Bad{"shader: Test\nqueue: 9000\n", "queue must be between 0 and 5000"},
+           Bad{"shader: [Test\n", "m.yaml:"},
+       }) {
+    try {
+      MaterialDescription::Parse(bad.text, "m.yaml", shaders, find);
+      ADD_FAILURE() << "accepted: " << bad.text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(bad.message), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST(Texture, PixelsAndSizesAreChecked) {

@@ -211,6 +211,19 @@ TEST_F(SceneRendererTest, ASteadyFrameDoesNotAllocate) {
   particles.SetSharedMaterial(materials[0].get());
   particles.emission.rateOverTime = 100.0f;
   particles.main.startLifetime = 1.0f;
+  // A mesh rebuilt every frame, as the water's ground plane is.
+  Mesh ground("ground");
+  ground.MarkDynamic();
+  Add(ground, *materials[1], {0, -1, 5});
+  float wave = 0.0f;
+  world.AddSystem(FramePhase::AfterUpdate, [&] {
+    wave += 0.01f;
+    const Vector3 corners[4] = {{-5, wave, 0}, {-5, wave, 10}, {5, wave, 10}, {5, wave, 0}};
+    static constexpr std::uint32_t kTriangles[6] = {0, 1, 2, 0, 2, 3};
+    ground.SetVertices(std::span<const Vector3>(corners));
+    ground.SetNormals(std::span<const Vector3>(corners));
+    ground.SetTriangles(kTriangles);
+  });
   renderer.AttachTo(world);
   for (int i = 0; i < 120; ++i) world.RunFrame(1.0f / 60.0f);  // warm up: the lists reach their size
   const long before = allocations.load();

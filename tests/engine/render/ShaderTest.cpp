@@ -90,7 +90,7 @@ TEST(ShaderLibrary, LoadsEveryContentShaderByName) {
   }
   EXPECT_GE(library.Get("Water").FindProperty(ShaderProperty::ToId("_blodColor")), 0);
   EXPECT_GE(library.Get("Sky").FindProperty(ShaderProperty::ToId("_FogPower")), 0);
-  for (const char* k : {"USE_FOG", "ORVANE_LINEAR_FOG_GLOBAL", "FOG_LINEAR", "FOG_EXP", "SKINNED"}) {
+  for (const char* k : {"ORVANE_LINEAR_FOG_GLOBAL", "FOG_LINEAR", "FOG_EXP", "FOG_EXP2", "SKINNED"}) {
     EXPECT_NE(library.Get("Lit").KeywordBit(ShaderProperty::ToId(k)), 0u) << k;
   }
   EXPECT_THROW(library.Get("Glass"), std::out_of_range);
