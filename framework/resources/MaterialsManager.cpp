@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/render/Material.h"
+#include "engine/render/MaterialDescription.h"
 #include "engine/render/Shader.h"
 #include "engine/resources/AssetRef.h"
 #include "engine/resources/ResourceStore.h"
 #include "framework/resources/AssetRegistry.h"
 #include "framework/resources/ContentStore.h"
-#include "framework/resources/MaterialFile.h"
 #include "framework/resources/TextureCache.h"
 
 namespace Orvane::Managers {
@@ -49,7 +49,10 @@ void MaterialsManager::Initialize() {
   try {
     state.shaders = engine::ShaderLibrary(store.root() / shadersFolderName);
     for (const engine::TextResource& file : files) {
-      state.materials.push_back(MaterialFile::Load(file, state.shaders, state.textures));
+      state.materials.push_back(engine::MaterialDescription::Parse(
+          file.text, file.file, state.shaders, [&state](const std::string& path) -> const engine::Texture* {
+            return TextureCache::Exists(path) ? &state.textures.Get(path) : nullptr;
+          }));
       engine::Material& material = *state.materials.back();
       state.materialsByName.Add(material.name(), material);
     }

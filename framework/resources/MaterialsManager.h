@@ -2,8 +2,9 @@
 // Orvane::Managers::MaterialsManager — every material of the content folder "Materials", by name.
 //
 // At its initialisation (first use, or its turn at start-up) it reads every material description
-// of the folder and its subfolders (MaterialFile.h), in path order, with the shaders of
-// "Shaders", and indexes them by name (the file's stem). A second material of a name already
+// of the folder and its subfolders (engine/render/MaterialDescription.h), in path order, with the
+// shaders of "Shaders", and indexes them by name (the file's stem). Textures are PNG resources
+// named by path ("Textures/wood" is "Textures/wood.png"). A second material of a name already
 // present stops the loading with std::invalid_argument "Material with name <b>" + name +
 // "</b> already added to the dictionary"; the registry is unusable afterwards (every use throws
 // that failure again). Materials live for the process.

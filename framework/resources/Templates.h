@@ -32,6 +32,9 @@ class Templates {
  public:
   using ComponentTypes = void (*)(engine::ComponentRegistry& registry);
 
+  /// The root resource folder of every entity template.
+  static constexpr std::string_view prefabsFolder = "Prefabs";
+
   /// Runs `add` on the registry unless this same function already ran (so a table added by a
   /// load phase and again by a test is added once).
   static void AddComponentTypes(ComponentTypes add);

@@ -79,7 +79,7 @@ TEST_F(AssetContent, MaterialsAreReadWithTheirShaderValuesAndTextures) {
   WritePng("Textures/gold.png", 2, 2);
   Write("Materials/Gold.yaml",
         "shader: Test\n"
-        "blend: Transparent\n"
+        "blend: transparent\n"
         "queue: 2600\n"
         "cull: off\n"
         "keywords: [USE_FOG]\n"
@@ -150,13 +150,15 @@ TEST_P(BadMaterials, AreRefusedNamingTheFileAndTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Descriptions, BadMaterials,
-    ::testing::Values(BadMaterial{"UnknownShader", "shader: Nope\n", "no shader named \"Nope\""},
-                      BadMaterial{"NoShader", "properties: {}\n", "has no \"shader\""},
-                      BadMaterial{"UnknownKey", "shader: Test\nsheder: Test\n", "sheder"},
-                      BadMaterial{"UndeclaredProperty", "shader: Test\nproperties:\n  _Colour: [1, 1, 1]\n", "no property \"_Colour\""},
-                      BadMaterial{"WrongValue", "shader: Test\nproperties:\n  _Glossiness: shiny\n", "shiny"},
-                      BadMaterial{"MissingTexture", "shader: Test\nproperties:\n  _BaseMap: Textures/silver\n", "no texture at"},
-                      BadMaterial{"UnknownBlend", "shader: Test\nblend: glassy\n", "\"blend\" is one of opaque"},
+    ::testing::Values(BadMaterial{"UnknownShader", "shader: Nope\n", "shader \"Nope\" does not exist"},
+                      BadMaterial{"NoShader", "properties: {}\n", "needs \"shader: <name>\""},
+                      BadMaterial{"UnknownKey", "shader: Test\nsheder: Test\n", "unknown key \"sheder\""},
+                      BadMaterial{"UndeclaredProperty", "shader: Test\nproperties:\n  _Colour: [1, 1, 1]\n",
+                                  "has no property _Colour"},
+                      BadMaterial{"WrongValue", "shader: Test\nproperties:\n  _Glossiness: shiny\n", "must be a number"},
+                      BadMaterial{"MissingTexture", "shader: Test\nproperties:\n  _BaseMap: Textures/silver\n",
+                                  "texture \"Textures/silver\" for _BaseMap does not exist"},
+                      BadMaterial{"UnknownBlend", "shader: Test\nblend: glassy\n", "unknown blend \"glassy\""},
                       BadMaterial{"NotAMap", "[1, 2]\n", "a material description is a map"}),
     [](const auto& param) { return std::string(param.param.name); });
 
