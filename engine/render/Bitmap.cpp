@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <stb/stb_image_write.h>
 
@@ -9,7 +9,7 @@
 
 namespace engine {
 
-Color32 Image::At(int x, int y) const {
+Color32 Bitmap::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) {
     throw std::out_of_range("Pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside the " +
                             std::to_string(width) + "x" + std::to_string(height) + " image");
@@ -18,7 +18,7 @@ Color32 Image::At(int x, int y) const {
   return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
-void Image::WritePng(const std::filesystem::path& file) const {
+void Bitmap::WritePng(const std::filesystem::path& file) const {
   if (width < 1 || height < 1 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     throw std::runtime_error("Cannot write " + file.string() + ": the image is empty or its size is inconsistent");
   }

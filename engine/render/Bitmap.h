@@ -1,5 +1,5 @@
 #pragma once
-// engine::Image — pixels read back from a render target, and PNG output.
+// engine::Bitmap — pixels read back from a render target, and PNG output.
 
 #include <cstdint>
 #include <filesystem>
@@ -9,7 +9,7 @@
 
 namespace engine {
 
-struct Image {
+struct Bitmap {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;  ///< rows from the bottom (as GL reads them), 4 bytes a pixel

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace engine {
 
@@ -32,7 +32,7 @@ class RenderDevice {
   /// a mesh with inconsistent data).
   virtual void Submit(const RenderFrame& frame) = 0;
   /// Pixels of `target` (nullptr: the screen) as the last Submit left them.
-  virtual Image ReadPixels(const RenderTexture* target) = 0;
+  virtual Bitmap ReadPixels(const RenderTexture* target) = 0;
   /// Figures of the last Submit.
   virtual const RenderStats& stats() const = 0;
 

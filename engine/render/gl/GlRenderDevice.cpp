@@ -320,9 +320,9 @@ void GlRenderDevice::Impl::Draw(const RenderFrame& frame, const DrawCommand& dra
   ++stats.drawCalls;
 }
 
-Image GlRenderDevice::ReadPixels(const RenderTexture* target) {
+Bitmap GlRenderDevice::ReadPixels(const RenderTexture* target) {
   Impl& d = *impl_;
-  Image image;
+  Bitmap image;
   GLuint fbo = d.options.useDefaultFramebuffer ? 0 : d.screenFbo;
   if (target != nullptr) {
     fbo = d.UseTarget(*target).framebuffer;

@@ -31,7 +31,7 @@ class GlRenderDevice final : public RenderDevice {
   GlRenderDevice& operator=(const GlRenderDevice&) = delete;
 
   void Submit(const RenderFrame& frame) override;
-  Image ReadPixels(const RenderTexture* target) override;
+  Bitmap ReadPixels(const RenderTexture* target) override;
   const RenderStats& stats() const override;
 
   /// "<GL_VERSION> / <GL_RENDERER>" of the context.

@@ -29,7 +29,7 @@ void NullRenderDevice::Submit(const RenderFrame& frame) {
   ++frames_;
 }
 
-Image NullRenderDevice::ReadPixels(const RenderTexture*) {
+Bitmap NullRenderDevice::ReadPixels(const RenderTexture*) {
   throw std::logic_error("The null render device draws nothing, so there are no pixels to read");
 }
 

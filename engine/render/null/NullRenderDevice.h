@@ -11,7 +11,7 @@ class NullRenderDevice final : public RenderDevice {
  public:
   void Submit(const RenderFrame& frame) override;
   /// std::logic_error: nothing is drawn, so there is nothing to read.
-  Image ReadPixels(const RenderTexture* target) override;
+  Bitmap ReadPixels(const RenderTexture* target) override;
   const RenderStats& stats() const override { return stats_; }
   /// Frames submitted so far.
   long long frames() const { return frames_; }

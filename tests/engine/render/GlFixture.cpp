@@ -54,7 +54,7 @@ GameObject& GlFixture::AddMeshObject(const std::string& name, Mesh& mesh, Materi
   return o;
 }
 
-Image GlFixture::RenderScreen() {
+Bitmap GlFixture::RenderScreen() {
   renderer->Render(*world);
   return device->ReadPixels(nullptr);
 }

@@ -11,7 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SceneRenderer.h"
@@ -33,7 +33,7 @@ class GlFixture : public ::testing::Test {
   /// An object with a mesh filter and renderer drawing `mesh` with `material`.
   GameObject& AddMeshObject(const std::string& name, Mesh& mesh, Material& material, const Vector3& position);
   /// Renders one frame and reads the screen back.
-  Image RenderScreen();
+  Bitmap RenderScreen();
 
   std::unique_ptr<OffscreenGlContext> context;
   std::unique_ptr<GlRenderDevice> device;

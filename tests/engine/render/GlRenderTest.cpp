@@ -23,7 +23,7 @@ using GlRender = GlFixture;
 
 TEST_F(GlRender, RedCubeIsRedAtTheCentreAndClearColourAtTheCorners) {
   AddMeshObject("cube", cube, MakeMaterial("Unlit", Color::Red()), {0, 0, 0});
-  const Image image = RenderScreen();
+  const Bitmap image = RenderScreen();
   EXPECT_TRUE(Near(image.At(kSize / 2, kSize / 2), kRed)) << Show(image.At(kSize / 2, kSize / 2));
   for (auto [x, y] : {std::pair{0, 0}, {kSize - 1, 0}, {0, kSize - 1}, {kSize - 1, kSize - 1}}) {
     EXPECT_TRUE(Near(image.At(x, y), kBlack)) << x << "," << y << " " << Show(image.At(x, y));
@@ -39,7 +39,7 @@ TEST_F(GlRender, APropertyBlockColoursOneOfTwoObjectsSharingAMaterial) {
   block.SetColor("_BaseColor", Color::Blue());
   right.GetComponent<MeshRenderer>()->SetPropertyBlock(block);
 
-  const Image image = RenderScreen();
+  const Bitmap image = RenderScreen();
   const Vector3 l = camera->WorldToScreenPoint({-1.5f, 0, -0.5f}), r = camera->WorldToScreenPoint({1.5f, 0, -0.5f});
   const Color32 left = image.At(static_cast<int>(l.x), static_cast<int>(l.y));
   const Color32 rightPixel = image.At(static_cast<int>(r.x), static_cast<int>(r.y));
@@ -70,7 +70,7 @@ TEST_F(GlRender, FogTurnsADistantObjectTowardsTheFogColour) {
     GameObject& nearCube = AddMeshObject("near", cube, red, {-1.5f, 0, 0});
     GameObject& farCube = AddMeshObject("far", cube, red, {8.0f, 0, 25.0f});
     farCube.transform().SetLocalScale({4, 4, 4});
-    const Image image = RenderScreen();
+    const Bitmap image = RenderScreen();
     const Vector3 n = camera->WorldToScreenPoint({-1.5f, 0, -0.5f});
     const Vector3 f = camera->WorldToScreenPoint({8.0f, 0, 23.0f});
     const Color32 nearPixel = image.At(static_cast<int>(n.x), static_cast<int>(n.y));
@@ -98,7 +98,7 @@ TEST_F(GlRender, ASkinnedQuadFollowsItsBone) {
   r.SetBones({&bone.transform()});
   r.SetSharedMaterial(&MakeMaterial("Unlit", Color::Red()));
 
-  Image image = RenderScreen();
+  Bitmap image = RenderScreen();
   EXPECT_TRUE(Near(image.At(kSize / 2, kSize / 2), kRed)) << Show(image.At(kSize / 2, kSize / 2));
 
   bone.transform().SetPosition({1.5f, 0, 0});
@@ -156,11 +156,11 @@ TEST_F(GlRender, ACameraDrawsIntoARenderTextureThatAMaterialShows) {
   GameObject& display = AddMeshObject("display", quad, screen, {0, 0, 0});
   display.transform().SetLocalScale({3, 3, 1});
 
-  const Image image = RenderScreen();
+  const Bitmap image = RenderScreen();
   EXPECT_TRUE(Near(image.At(kSize / 2, kSize / 2), kRed)) << Show(image.At(kSize / 2, kSize / 2));
   const Vector3 edge = camera->WorldToScreenPoint({1.4f, 1.4f, 0});  // the texture's green border
   EXPECT_TRUE(Near(image.At(static_cast<int>(edge.x), static_cast<int>(edge.y)), {0, 255, 0, 255}));
-  const Image texture = device->ReadPixels(&target);
+  const Bitmap texture = device->ReadPixels(&target);
   EXPECT_EQ(texture.width, 32);
   EXPECT_TRUE(Near(texture.At(16, 16), kRed));
   EXPECT_EQ(device->stats().passes, 2);
@@ -181,7 +181,7 @@ TEST_F(GlRender, TheCameraStackDrawsTheOverlayOverTheBaseCamera) {
   // Not in a stack, an overlay camera draws nothing.
   overlay.SetRenderType(CameraRenderType::Overlay);
   const Vector3 left = overlay.WorldToScreenPoint({-2.0f, 0, 0});
-  Image image = RenderScreen();
+  Bitmap image = RenderScreen();
   EXPECT_TRUE(Near(image.At(static_cast<int>(left.x), static_cast<int>(left.y)), kBlack));
 
   camera->AddToStack(overlay);
@@ -204,7 +204,7 @@ TEST_F(GlRender, ParticlesAndTrailsDrawColouredQuadsFacingTheCamera) {
   particles.SetSharedMaterial(&MakeMaterial("Particles", Color::White()));
   particles.Simulate(0.01f);  // playing since it was added: the burst at 0 s goes out now
   ASSERT_EQ(particles.particleCount(), 40);
-  Image image = RenderScreen();
+  Bitmap image = RenderScreen();
   const Color32 centre = image.At(kSize / 2, kSize / 2);
   EXPECT_GT(centre.r, 200) << Show(centre);
   EXPECT_GT(centre.g, 180) << Show(centre);
@@ -239,7 +239,7 @@ TEST_F(GlRender, CamerasThatClearToTheSkyDrawTheSkyMaterial) {
   RenderSettings::Current().skybox = &sky;
   camera->SetClearFlags(CameraClearFlags::Skybox);
   camera->SetFieldOfView(150.0f);  // far enough up and down to see the zenith and the ground
-  const Image image = RenderScreen();
+  const Bitmap image = RenderScreen();
   const Color32 top = image.At(kSize / 2, kSize - 1), bottom = image.At(kSize / 2, 0);
   EXPECT_GT(top.b, 200) << Show(top);
   EXPECT_LT(top.g, 200) << Show(top);

@@ -39,7 +39,7 @@ class GlUi : public GlFixture {
     if (ui != nullptr) ui->RemoveQuadSource(canvas);
     GlFixture::TearDown();
   }
-  int CountWhere(const Image& image, const Rect& r, const std::function<bool(Color32)>& test) const {
+  int CountWhere(const Bitmap& image, const Rect& r, const std::function<bool(Color32)>& test) const {
     int n = 0;
     for (int y = static_cast<int>(r.yMin()); y < static_cast<int>(r.yMax()); ++y)
       for (int x = static_cast<int>(r.xMin()); x < static_cast<int>(r.xMax()); ++x) n += test(image.At(x, y)) ? 1 : 0;
@@ -54,7 +54,7 @@ TEST_F(GlUi, AnImageDrawsOverTheScene) {
   AddMeshObject("cube", cube, MakeMaterial("Unlit", Color::Red()), {0, 0, 0}).transform().SetLocalScale({3, 3, 3});
   Material& image = MakeMaterial("UI", Color::White());
   canvas.build = [&](QuadBatch& b) { b.AddRect(image, nullptr, {24, 24, 16, 16}, {0, 0, 1, 1}, {0, 255, 0, 255}); };
-  const Image shot = RenderScreen();
+  const Bitmap shot = RenderScreen();
   EXPECT_TRUE(Near(shot.At(32, 32), {0, 255, 0, 255})) << Show(shot.At(32, 32));
   EXPECT_TRUE(Near(shot.At(18, 32), {255, 0, 0, 255})) << "the cube around it: " << Show(shot.At(18, 32));
 }
@@ -65,7 +65,7 @@ TEST_F(GlUi, AFilledImageAtHalfCoversHalfItsRectangle) {
   canvas.build = [&](QuadBatch& b) {
     b.AddFilled(image, nullptr, r, {0, 0, 1, 1}, 0.5f, FillMethod::Horizontal, FillOrigin::Start, {255, 255, 255, 255});
   };
-  const Image shot = RenderScreen();
+  const Bitmap shot = RenderScreen();
   const auto white = [](Color32 c) { return c.r > 200 && c.g > 200 && c.b > 200; };
   EXPECT_EQ(CountWhere(shot, r, white), 24 * 16);
   EXPECT_EQ(CountWhere(shot, Rect(8, 8, 24, 16), white), 24 * 16);  // the left half
@@ -78,7 +78,7 @@ TEST_F(GlUi, ATextRendersInsideItsRectangle) {
   canvas.build = [&](QuadBatch& b) {
     font.AppendLine(b, text, "Level 5", {box.x, box.y + 6}, 1.0f, {255, 255, 0, 255}, 0.0f, nullptr);
   };
-  const Image shot = RenderScreen();
+  const Bitmap shot = RenderScreen();
   const auto inked = [](Color32 c) { return c.r > 100; };
   EXPECT_GT(CountWhere(shot, box, inked), 40);
   EXPECT_EQ(CountWhere(shot, Rect(0, 0, kSize, box.yMin()), inked), 0);
@@ -91,7 +91,7 @@ TEST_F(GlUi, ClippedQuadsStayInsideTheirClipRectangle) {
   canvas.build = [&](QuadBatch& b) {
     b.AddRect(image, nullptr, {0, 0, 64, 64}, {0, 0, 1, 1}, {255, 255, 255, 255}, 0.0f, &clip);
   };
-  const Image shot = RenderScreen();
+  const Bitmap shot = RenderScreen();
   const auto white = [](Color32 c) { return c.r > 200; };
   EXPECT_EQ(CountWhere(shot, Rect(0, 0, kSize, kSize), white), 64);
   EXPECT_EQ(CountWhere(shot, clip, white), 64);
@@ -111,7 +111,7 @@ TEST_F(GlUi, AScreenOverlayDrawsInPixelsOverEveryCamera) {
     b.AddTriangles(image, nullptr, triangle, indices);
   };
   ScreenOverlay::Add(*world, overlay);
-  const Image shot = RenderScreen();
+  const Bitmap shot = RenderScreen();
   ScreenOverlay::Remove(overlay);
   EXPECT_TRUE(Near(shot.At(20, 20), {0, 0, 255, 255})) << Show(shot.At(20, 20));  // over the cube
   EXPECT_TRUE(Near(shot.At(44, 44), {255, 0, 0, 255})) << Show(shot.At(44, 44));  // beyond the diagonal

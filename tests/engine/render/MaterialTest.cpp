@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/MaterialDescription.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/MeshRenderer.h"
@@ -237,8 +237,8 @@ TEST(Texture, PixelsAndSizesAreChecked) {
   EXPECT_THROW(Texture2D::LoadFromFile("/nonexistent/image.png"), std::runtime_error);
 }
 
-TEST(Image, APngWrittenReadsBackWithTheSamePixelsAndOrientation) {
-  Image image;
+TEST(Bitmap, APngWrittenReadsBackWithTheSamePixelsAndOrientation) {
+  Bitmap image;
   image.width = 3;
   image.height = 2;
   image.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,      // bottom row
@@ -250,7 +250,7 @@ TEST(Image, APngWrittenReadsBackWithTheSamePixelsAndOrientation) {
   EXPECT_EQ(back.GetPixel(0, 0), (Color32{255, 0, 0, 255}));
   EXPECT_EQ(back.GetPixel(2, 1), (Color32{70, 80, 90, 128}));
   std::filesystem::remove_all(file.parent_path());
-  Image empty;
+  Bitmap empty;
   EXPECT_THROW(empty.WritePng(file), std::runtime_error);
 }
 
