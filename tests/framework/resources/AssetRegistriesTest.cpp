@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "engine/core/Paths.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -55,7 +55,7 @@ class AssetContent : public ::testing::Test {
     std::ofstream(root / relative, std::ios::binary) << text;
   }
   void WritePng(const std::string& relative, int width, int height) const {
-    engine::Image image;
+    engine::Bitmap image;
     image.width = width;
     image.height = height;
     image.rgba.assign(static_cast<std::size_t>(width * height * 4), 255);
@@ -256,7 +256,7 @@ TEST_F(AssetContent, ASpriteDescriptionWithoutItsPictureIsRefused) {
 TEST_F(AssetContent, GeneratedSpritesJoinAfterTheContents) {
   const std::filesystem::path generated = root / "generated";
   WritePng("Sprites/hero.png", 1, 1);
-  engine::Image image;
+  engine::Bitmap image;
   image.width = image.height = 2;
   image.rgba.assign(16, 0);
   image.WritePng(generated / "Sprites/spark.png");
