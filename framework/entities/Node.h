@@ -62,6 +62,8 @@ class Node : public Tweener, public ISubscribable {
  public:
   /// The sprite name SetSprite ignores (a placeholder in content).
   static constexpr std::string_view ignoredSpriteName = "white-square";
+  /// The texture property SetTexture writes.
+  static constexpr std::string_view baseMapValue = "_BaseMap";
 
   Node() = default;
   ~Node() override = default;
@@ -231,6 +233,8 @@ class Node : public Tweener, public ISubscribable {
   virtual void RemoveAudioNodes();
   /// How many clones a pool makes up front for this entity's template (0 here).
   virtual int GetPoolStartElementsCount() { return 0; }
+  /// Whether this entity is an audio player, which RemoveAudioNodes disposes with its ancestor.
+  virtual bool IsAudioNode() const { return false; }
 
   // --- State-method table of the dynamic class (see ORVANE_ENTITY_STATE_METHODS) --------------
 

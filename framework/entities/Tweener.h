@@ -273,6 +273,7 @@ class Tweener : public Base {
   engine::Tween tween_;
   engine::Sequence sequence_;          // current one; empty when none
   std::uint64_t sequenceStep_ = 0;     // TweensManager step count when it was created
+  bool startedTweens_ = false;         // built anything: the engine may hold tweens targeting it
 };
 
 }  // namespace Orvane::Entities

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "framework/entities/Base.h"
 #include "framework/kernel/InitializationType.h"
 
 namespace engine {
@@ -38,7 +38,7 @@ struct DirectorState {
 };
 }  // namespace detail
 
-class Director : public engine::Component {
+class Director : public Entities::Base {
  public:
   /// The progress callback: progress in [0, 1) and the short name of the type about to start.
   using InitStepDelegate = std::function<void(float progress, const std::string& name)>;
@@ -78,8 +78,6 @@ class Director : public engine::Component {
   virtual void OnApplicationStarted();
   virtual void OnApplicationFinished();
   virtual void OnPostReset();
-  /// Kept for parity with the editor: hides the object from hierarchy views; no run-time effect.
-  virtual void HideInHierarchy() {}
 
   void Awake() override;
   void Start() override;

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Component.h"
 #include "engine/core/Vector2.h"
+#include "framework/entities/Base.h"
 #include "framework/kernel/Event.h"
 #include "framework/kernel/EventRegistry.h"
 #include "framework/kernel/IEvent.h"
@@ -106,7 +106,7 @@
 
 namespace Orvane {
 
-class Events : public engine::Component {
+class Events : public Entities::Base {
  public:
   /// Name of the scene object that carries this component.
   static constexpr std::string_view instanceName = "events";
