@@ -40,7 +40,7 @@ namespace {
 
 using namespace engine;
 
-// A menu-sized UI: panels, icons, buttons, a progress bar and lines of text.
+// A menu-sized UI: a sliced panel, icons, buttons, a progress bar and lines of text.
 class Hud final : public QuadSource {
  public:
   Hud(const ShaderLibrary& shaders, const FontAtlas& font)
@@ -49,18 +49,22 @@ class Hud final : public QuadSource {
   void BuildQuads(const QuadTarget& target, QuadBatch& b) override {
     const float w = target.pixelRect.width, h = target.pixelRect.height;
     const Color32 white{255, 255, 255, 255};
-    b.AddSliced(image_, &panel_, {20, h - 220, w - 40, 200}, {0, 0, 1, 1}, {16, 16, 16, 16}, {0.25f, 0.25f, 0.25f, 0.25f}, white);
+    // A nine-sliced panel: nine quads.
+    for (int i = 0; i < 9; ++i) {
+      const float x = 20.0f + static_cast<float>(i % 3) * (w - 40.0f) / 3.0f, y = h - 220.0f + static_cast<float>(i / 3) * 66.0f;
+      b.AddRect(image_, &panel_, {x, y, (w - 40.0f) / 3.0f, 66}, {0.25f * static_cast<float>(i % 3), 0.25f * static_cast<float>(i / 3), 0.25f, 0.25f}, white);
+    }
     for (int i = 0; i < 24; ++i) {
       const float x = 40.0f + static_cast<float>(i % 8) * 60.0f, y = h - 120.0f - static_cast<float>(i / 8) * 30.0f;
       b.AddRect(image_, &icons_, {x, y, 48, 24}, {0.25f * static_cast<float>(i % 4), 0, 0.25f, 0.25f}, white);
     }
-    b.AddFilled(image_, &panel_, {40, 60, w - 80, 24}, {0, 0, 1, 1}, 0.6f, FillMethod::Horizontal, FillOrigin::Start, white);
+    b.AddRect(image_, &panel_, {40, 60, (w - 80) * 0.6f, 24}, {0, 0, 0.6f, 1}, white);  // a progress bar at 60 %
     for (int i = 0; i < 12; ++i) {
       font_.AppendLine(b, text_, "Level 12  Coins 3400", {40, 120.0f + static_cast<float>(i) * 28.0f}, 1.0f, white);
     }
     for (int i = 0; i < 12; ++i) {
-      b.AddSliced(image_, &panel_, {40.0f + static_cast<float>(i % 4) * 120.0f, 500.0f + static_cast<float>(i / 4) * 70.0f, 100, 50},
-                  {0, 0, 1, 1}, {8, 8, 8, 8}, {0.25f, 0.25f, 0.25f, 0.25f}, white);
+      b.AddRect(image_, &panel_, {40.0f + static_cast<float>(i % 4) * 120.0f, 500.0f + static_cast<float>(i / 4) * 70.0f, 100, 50},
+                {0, 0, 1, 1}, white);
     }
   }
 

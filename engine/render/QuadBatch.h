@@ -7,8 +7,8 @@
 // Positions are in the space of the pass that draws the batch: world space for a camera's
 // quad sources (a canvas places its rectangles in front of its camera), pixels with the origin
 // at the bottom left for screen overlays. The corners of a quad are given bottom-left,
-// top-left, top-right, bottom-right. Helpers build the usual UI shapes: plain, nine-sliced
-// and filled rectangles.
+// top-left, top-right, bottom-right. Sliced and filled images come as triangles from the UI's
+// own geometry (AddTriangles).
 
 #include <cstdint>
 #include <span>
@@ -29,17 +29,6 @@ struct QuadVertex {
   Vector2 uv;
   Color32 color;
 };
-
-/// Borders of a nine-sliced image, in pixels of the texture and in units of the rectangle.
-struct SliceBorders {
-  float left = 0.0f;
-  float bottom = 0.0f;
-  float right = 0.0f;
-  float top = 0.0f;
-};
-
-enum class FillMethod : std::uint8_t { Horizontal, Vertical };
-enum class FillOrigin : std::uint8_t { Start, End };  ///< left/bottom or right/top
 
 class QuadBatch {
  public:
@@ -69,15 +58,6 @@ class QuadBatch {
   /// An axis-aligned rectangle in the XY plane at depth z with a UV rectangle and a colour.
   void AddRect(const Material& material, const Texture* texture, const Rect& rect, const Rect& uv, Color32 color,
                float z = 0.0f, const Rect* clip = nullptr);
-  /// A nine-sliced rectangle: corners keep their size (`borders` in rectangle units), edges
-  /// and centre stretch; `uvBorders` are the same borders as fractions of the UV rectangle.
-  void AddSliced(const Material& material, const Texture* texture, const Rect& rect, const Rect& uv,
-                 const SliceBorders& borders, const SliceBorders& uvBorders, Color32 color, float z = 0.0f,
-                 const Rect* clip = nullptr);
-  /// The part `amount` (0..1) of a rectangle along `method` from `origin`, its UVs cut alike:
-  /// a progress bar.
-  void AddFilled(const Material& material, const Texture* texture, const Rect& rect, const Rect& uv, float amount,
-                 FillMethod method, FillOrigin origin, Color32 color, float z = 0.0f, const Rect* clip = nullptr);
 
   const std::vector<QuadVertex>& vertices() const { return vertices_; }
   /// Three per triangle, into vertices().

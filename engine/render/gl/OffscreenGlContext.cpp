@@ -3,6 +3,7 @@
 #include <epoxy/egl.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -20,6 +21,10 @@ std::unique_ptr<OffscreenGlContext> OffscreenGlContext::Create(std::string* whyN
     if (whyNot != nullptr) *whyNot = std::move(reason);
     return nullptr;
   };
+  // Off-screen contexts serve tests and one-shot screenshots: Mesa's on-disk shader cache stays
+  // off for them (unless the environment says otherwise), so a run neither writes into the
+  // user's cache nor leaves the cache's writer thread running at exit.
+  ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
   if (!epoxy_has_egl()) return fail("no EGL library is available");
   EGLDisplay display = EGL_NO_DISPLAY;
   bool surfaceless = false;

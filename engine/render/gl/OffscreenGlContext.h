@@ -1,7 +1,9 @@
 #pragma once
 // engine::OffscreenGlContext — an OpenGL 3.3 core context with no window (EGL on Mesa's
 // surfaceless platform, falling back to the default display with a tiny pbuffer), for tests
-// and headless screenshots. It is current on the creating thread while it lives.
+// and headless screenshots. It is current on the creating thread while it lives. Mesa's
+// on-disk shader cache is off for the process once one is made (MESA_SHADER_CACHE_DISABLE,
+// unless already set).
 
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
 // 2-D quads drawn by a camera's quad source over the 3-D scene: the renderer's side of the UI
-// (images, filled images, text from a font atlas, clipping).
+// (images, text from a font atlas, clipping, screen overlays).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -57,18 +57,6 @@ TEST_F(GlUi, AnImageDrawsOverTheScene) {
   const Bitmap shot = RenderScreen();
   EXPECT_TRUE(Near(shot.At(32, 32), {0, 255, 0, 255})) << Show(shot.At(32, 32));
   EXPECT_TRUE(Near(shot.At(18, 32), {255, 0, 0, 255})) << "the cube around it: " << Show(shot.At(18, 32));
-}
-
-TEST_F(GlUi, AFilledImageAtHalfCoversHalfItsRectangle) {
-  Material& image = MakeMaterial("UI", Color::White());
-  const Rect r(8, 8, 48, 16);
-  canvas.build = [&](QuadBatch& b) {
-    b.AddFilled(image, nullptr, r, {0, 0, 1, 1}, 0.5f, FillMethod::Horizontal, FillOrigin::Start, {255, 255, 255, 255});
-  };
-  const Bitmap shot = RenderScreen();
-  const auto white = [](Color32 c) { return c.r > 200 && c.g > 200 && c.b > 200; };
-  EXPECT_EQ(CountWhere(shot, r, white), 24 * 16);
-  EXPECT_EQ(CountWhere(shot, Rect(8, 8, 24, 16), white), 24 * 16);  // the left half
 }
 
 TEST_F(GlUi, ATextRendersInsideItsRectangle) {

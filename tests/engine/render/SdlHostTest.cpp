@@ -45,6 +45,7 @@ class SdlHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);  // no writes into the user's cache
     folder = std::filesystem::temp_directory_path() / ("orvane-sdl-" + std::to_string(::getpid()));
     Paths::SetDataDirectory(folder / "data");
     shaders = std::make_unique<ShaderLibrary>(std::string(ORVANE_SOURCE_DIR) + "/content/Shaders");
