@@ -1,5 +1,6 @@
 #include "framework/InitializationTable.h"
 
+#include "framework/entities/TweensManager.h"
 #include "framework/kernel/DependenciesManager.h"
 #include "framework/resources/Build.h"
 #include "framework/resources/Develop.h"
@@ -20,6 +21,7 @@ constexpr InitializationType table[] = {
     InitializationRow<Managers::DependenciesManager>("DependenciesManager", "Orvane.Managers"),
     InitializationRow<Managers::SettingsManager>("SettingsManager", "Orvane.Managers"),
     InitializationRow<Managers::StorageManager>("StorageManager", "Orvane.Managers"),
+    InitializationRow<Managers::TweensManager>("TweensManager", "Orvane.Managers"),
 };
 
 }  // namespace

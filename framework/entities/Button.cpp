@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/resources/Fields.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/tween/ValueTweens.h"
 #include "engine/ui/Graphic.h"
@@ -9,6 +10,48 @@
 #include "framework/kernel/Events.h"
 
 namespace Orvane::Entities {
+
+// --- Template fields ------------------------------------------------------------------------
+
+void Button::ButtonSprites::VisitFields(engine::FieldVisitor& v, ButtonSprites& s) {
+  v.Field("onPointerEnter", s.onPointerEnter);
+  v.Field("onPointerExit", s.onPointerExit);
+  v.Field("onPointerDown", s.onPointerDown);
+  v.Field("onPointerUp", s.onPointerUp);
+  v.Field("onPointerClick", s.onPointerClick);
+  v.Field("onSelect", s.onSelect);
+  v.Field("onDisabled", s.onDisabled);
+  v.Field("onEnabled", s.onEnabled);
+}
+
+void Button::ButtonScaleParameter::VisitFields(engine::FieldVisitor& v, ButtonScaleParameter& p) {
+  v.Field("scale", p.scale);
+  v.Field("time", p.time);
+}
+
+void Button::ButtonScale::VisitFields(engine::FieldVisitor& v, ButtonScale& s) {
+  v.Field("onPointerEnter", s.onPointerEnter);
+  v.Field("onPointerExit", s.onPointerExit);
+  v.Field("onPointerDown", s.onPointerDown);
+  v.Field("onPointerUp", s.onPointerUp);
+  v.Field("onPointerClick", s.onPointerClick);
+  v.Field("onSelect", s.onSelect);
+}
+
+void Button::VisitFields(engine::FieldVisitor& v, Button& b) {
+  Node::VisitFields(v, b);
+  v.Field("disableStaticHandlers", b.disableStaticHandlers);
+  v.Field("useCustomSounds", b.useCustomSounds);
+  v.Field("interactable", b.interactable);
+  v.Field("buttonSprites", b.buttonSprites);
+  v.Field("buttonScale", b.buttonScale);
+  v.Field("targetGraphic", b.targetGraphic);
+  v.Field("normalColor", b.normalColor);
+  v.Field("pressedColor", b.pressedColor);
+  v.Field("fadeDuration", b.fadeDuration);
+  v.Field("isDependentContent", b.isDependentContent);
+  v.Field("contentOffset", b.contentOffset);
+}
 
 // --- Entries --------------------------------------------------------------------------------
 
@@ -92,12 +135,12 @@ void Button::OnPointerMove() { pointerMove.Invoke(); }
 
 void Button::OnSelect() {}
 
-void Button::OnPointerEnterSprites() { SetSprite(buttonSprites.onPointerEnter); }
-void Button::OnPointerExitSprites() { SetSprite(buttonSprites.onPointerExit); }
-void Button::OnPointerDownSprites() { SetSprite(buttonSprites.onPointerDown); }
-void Button::OnPointerUpSprites() { SetSprite(buttonSprites.onPointerUp); }
-void Button::OnPointerClickSprites() { SetSprite(buttonSprites.onPointerClick); }
-void Button::OnSelectSprites() { SetSprite(buttonSprites.onSelect); }
+void Button::OnPointerEnterSprites() { SetSprite(buttonSprites.onPointerEnter.get()); }
+void Button::OnPointerExitSprites() { SetSprite(buttonSprites.onPointerExit.get()); }
+void Button::OnPointerDownSprites() { SetSprite(buttonSprites.onPointerDown.get()); }
+void Button::OnPointerUpSprites() { SetSprite(buttonSprites.onPointerUp.get()); }
+void Button::OnPointerClickSprites() { SetSprite(buttonSprites.onPointerClick.get()); }
+void Button::OnSelectSprites() { SetSprite(buttonSprites.onSelect.get()); }
 
 void Button::OnPointerEnterScale() { PlayScale(buttonScale.onPointerEnter); }
 void Button::OnPointerExitScale() { PlayScale(buttonScale.onPointerExit); }
@@ -107,12 +150,12 @@ void Button::OnPointerClickScale() { PlayScale(buttonScale.onPointerClick); }
 void Button::OnSelectScale() { PlayScale(buttonScale.onSelect); }
 
 void Button::OnInteractionsEnable() {
-  SetSprite(buttonSprites.onEnabled);
+  SetSprite(buttonSprites.onEnabled.get());
   interactable = true;
 }
 
 void Button::OnInteractionsDisable() {
-  SetSprite(buttonSprites.onDisabled);
+  SetSprite(buttonSprites.onDisabled.get());
   interactable = false;
 }
 
@@ -157,12 +200,12 @@ void Button::OnDestroy() {
 
 void Button::CrossFade(const engine::Color& color, float duration) {
   crossFade_.Kill();
-  if (targetGraphic == nullptr) return;
+  engine::Graphic* graphic = targetGraphic.get();
+  if (graphic == nullptr) return;
   if (duration <= 0.0f) {
-    targetGraphic->SetColor(color);
+    graphic->SetColor(color);
     return;
   }
-  engine::Graphic* graphic = targetGraphic;
   crossFade_ = engine::ColorTo(
       Managers::TweensManager::GetEngine(world()), [graphic] { return graphic->color(); },
       [graphic](const engine::Color& c) { graphic->SetColor(c); }, color, duration);

@@ -25,6 +25,8 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Vector3.h"
+#include "engine/resources/AssetRef.h"
+#include "engine/resources/ObjectRef.h"
 #include "engine/ui/EventHandlers.h"
 #include "framework/entities/Node.h"
 #include "framework/statemachines/MulticastAction.h"
@@ -45,21 +47,23 @@ class Button : public Node,
                public engine::PointerMoveHandler,
                public engine::SelectHandler {
  public:
-  /// The sprites shown on each event (each may be absent).
+  /// The sprites shown on each event (each may be absent), by name in templates.
   struct ButtonSprites {
-    const engine::Sprite* onPointerEnter = nullptr;
-    const engine::Sprite* onPointerExit = nullptr;
-    const engine::Sprite* onPointerDown = nullptr;
-    const engine::Sprite* onPointerUp = nullptr;
-    const engine::Sprite* onPointerClick = nullptr;
-    const engine::Sprite* onSelect = nullptr;
-    const engine::Sprite* onDisabled = nullptr;
-    const engine::Sprite* onEnabled = nullptr;
+    engine::AssetRef<engine::Sprite> onPointerEnter;
+    engine::AssetRef<engine::Sprite> onPointerExit;
+    engine::AssetRef<engine::Sprite> onPointerDown;
+    engine::AssetRef<engine::Sprite> onPointerUp;
+    engine::AssetRef<engine::Sprite> onPointerClick;
+    engine::AssetRef<engine::Sprite> onSelect;
+    engine::AssetRef<engine::Sprite> onDisabled;
+    engine::AssetRef<engine::Sprite> onEnabled;
+    static void VisitFields(engine::FieldVisitor& visitor, ButtonSprites& sprites);
   };
   /// One event's scale animation: to `scale` (uniform) over `time` seconds; scale 0: none.
   struct ButtonScaleParameter {
     float scale = 0.0f;
     float time = 0.0f;
+    static void VisitFields(engine::FieldVisitor& visitor, ButtonScaleParameter& parameter);
   };
   struct ButtonScale {
     ButtonScaleParameter onPointerEnter;
@@ -68,6 +72,7 @@ class Button : public Node,
     ButtonScaleParameter onPointerUp;
     ButtonScaleParameter onPointerClick;
     ButtonScaleParameter onSelect;
+    static void VisitFields(engine::FieldVisitor& visitor, ButtonScale& scale);
   };
 
   static constexpr std::string_view buttonScaleAnimationTweenName = Tweener::buttonScaleAnimationTweenName;
@@ -132,6 +137,8 @@ class Button : public Node,
   void OnDispose() override {}
 
   bool IsActive() const { return active; }
+  /// The template fields: the configuration, not the pointer state or the callback lists.
+  static void VisitFields(engine::FieldVisitor& visitor, Button& button);
   bool IsPressed() const { return isPressed; }
 
   // Fields, in order (the audio references are left out: nothing reads them).
@@ -142,8 +149,8 @@ class Button : public Node,
   bool isPressed = false;
   ButtonSprites buttonSprites;
   ButtonScale buttonScale;
-  /// The UI graphic whose colour is cross-faded; not owned (usually on the same object).
-  engine::Graphic* targetGraphic = nullptr;
+  /// The UI graphic whose colour is cross-faded (usually on the same object); none: no fade.
+  engine::ComponentRef<engine::Graphic> targetGraphic;
   engine::Color normalColor = engine::Color::White();
   engine::Color pressedColor = engine::Color::White();
   float fadeDuration = 0.0f;

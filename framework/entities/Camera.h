@@ -16,6 +16,8 @@ class Camera : public Node {
 
   /// The first camera component on the entity's object or its active descendants; nullptr if none.
   virtual engine::Camera* GetCamera();
+
+  static void VisitFields(engine::FieldVisitor& visitor, Camera& camera) { Node::VisitFields(visitor, camera); }
 };
 
 }  // namespace Orvane::Entities

@@ -10,6 +10,8 @@ class Canvas : public Node {
  public:
   Canvas() = default;
   ~Canvas() override = default;
+
+  static void VisitFields(engine::FieldVisitor& visitor, Canvas& canvas) { Node::VisitFields(visitor, canvas); }
 };
 
 }  // namespace Orvane::Entities

@@ -41,6 +41,7 @@
 #include "framework/statemachines/StateMethod.h"
 
 namespace engine {
+class FieldVisitor;
 class Material;
 class Mesh;
 class RenderTexture;
@@ -81,6 +82,9 @@ class Node : public Tweener, public ISubscribable {
   bool IsCreated() const { return isCreated; }
   bool IsPaused() const { return isPaused; }
   bool IsPooled() const { return isPooled; }
+
+  /// Template fields: a Node has none of its own (derived entities call this first).
+  static void VisitFields(engine::FieldVisitor& /*visitor*/, Node& /*node*/) {}
 
   /// Subscribe() / Unsubscribe() on every descendant Node, the entity itself excluded.
   void SubscribeChildren() { SubscribeChildrenOfType<Node>(); }

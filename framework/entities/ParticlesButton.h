@@ -3,6 +3,7 @@
 // button's own per-frame behaviour, the image is turned to particleAngle degrees about z and its
 // texture rectangle moves up by speed × frame time (wrapping as the texture repeats).
 
+#include "engine/resources/ObjectRef.h"
 #include "framework/entities/Button.h"
 
 namespace engine {
@@ -17,14 +18,16 @@ class ParticlesButton : public Button {
   ~ParticlesButton() override = default;
 
   // Fields, in order.
-  /// The scrolling image; not owned (usually a child). Nothing scrolls without one.
-  engine::RawImage* image = nullptr;
+  /// The scrolling image (usually a child); nothing scrolls without one.
+  engine::ComponentRef<engine::RawImage> image;
   /// Texture units per second.
   float speed = 0.0f;
   /// Degrees about z.
   float particleAngle = 0.0f;
   /// The running texture offset.
   float yUVCoordinate = 0.0f;
+
+  static void VisitFields(engine::FieldVisitor& visitor, ParticlesButton& button);
 
  protected:
   void Update() override;

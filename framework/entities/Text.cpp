@@ -3,10 +3,16 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/resources/Fields.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMesh.h"
 
 namespace Orvane::Entities {
+
+void Text::VisitFields(engine::FieldVisitor& visitor, Text& text) {
+  Node::VisitFields(visitor, text);
+  visitor.Field("parameter", text.parameter);
+}
 
 void Text::SetValue(std::string value) {
   const engine::GameObject& o = gameObject();

@@ -43,6 +43,9 @@ class Text : public Node {
   template <class F>
   static std::string Format(std::string_view templateText, std::size_t count, F&& parameter);
 
+  /// Template field: `parameter`.
+  static void VisitFields(engine::FieldVisitor& visitor, Text& text);
+
   // Fields, in order.
   /// The text template.
   std::string parameter;
