@@ -127,6 +127,8 @@ std::uint32_t AudioDevice::BufferFor(const AudioClip& clip) {
 
 void AudioDevice::ReleaseClip(const AudioClip& clip) {
   if (clip.device_ != this) return;
+  for (Voice& v : voices_)
+    if (v.buffer == clip.buffer_) v.buffer = 0;
   backend_->DeleteBuffer(clip.buffer_);
   clips_.erase(std::find(clips_.begin(), clips_.end(), &clip));
   clip.device_ = nullptr;
@@ -135,12 +137,18 @@ void AudioDevice::ReleaseClip(const AudioClip& clip) {
 
 bool AudioDevice::StartVoice(AudioSource& source, float offset, bool maySteal) {
   if (source.clip_ == nullptr) return false;
+  const std::uint32_t buffer = BufferFor(*source.clip_);
+  // A free voice that holds this clip already, else one that holds none, else any free one.
   int chosen = -1;
-  for (std::size_t v = 0; v < voices_.size(); ++v)
-    if (voices_[v].owner == nullptr) {
+  int rank = 3;
+  for (std::size_t v = 0; v < voices_.size() && rank > 0; ++v) {
+    if (voices_[v].owner != nullptr) continue;
+    const int r = voices_[v].buffer == buffer ? 0 : (voices_[v].buffer == 0 ? 1 : 2);
+    if (r < rank) {
+      rank = r;
       chosen = static_cast<int>(v);
-      break;
     }
+  }
   if (chosen < 0) {
     if (!maySteal) return false;
     // The least important playing source: highest priority number, then quietest, then oldest.
@@ -159,10 +167,10 @@ bool AudioDevice::StartVoice(AudioSource& source, float offset, bool maySteal) {
     StopVoice(*victim);
     ++steals_;
   }
-  const std::uint32_t buffer = BufferFor(*source.clip_);
   backend_->Start(chosen, buffer, source.clip_->length(), source.MakeVoiceParams(*this), offset);
   if (source.paused_) backend_->Pause(chosen);
   voices_[static_cast<std::size_t>(chosen)].owner = &source;
+  voices_[static_cast<std::size_t>(chosen)].buffer = buffer;
   source.voice_ = chosen;
   ++voicesInUse_;
   return true;

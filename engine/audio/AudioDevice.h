@@ -22,8 +22,10 @@
 // the quietest, then the one playing longest — but only from a source whose priority number is
 // at least the new one's. A source left without a voice keeps playing virtually: its time runs
 // on with the frame clock, it ends and loops as if heard, and it takes a voice again at the
-// next Update that finds one free. Playing, stopping and syncing allocate nothing once a clip
-// has its device buffer (Prepare makes it ahead of the first play).
+// next Update that finds one free. A free voice that last played the same clip is taken first
+// (OpenAL Soft allocates when a voice changes clip). Playing, stopping and syncing allocate
+// nothing once a clip has its device buffer (Prepare makes it ahead of the first play) and a
+// voice that played it before is free.
 //
 // Main thread only.
 
@@ -95,6 +97,7 @@ class AudioDevice {
   friend class AudioSource;
   struct Voice {
     AudioSource* owner = nullptr;
+    std::uint32_t buffer = 0;  // the clip buffer it last played
   };
 
   AudioDevice(std::unique_ptr<audio_detail::VoiceBackend> backend, AudioBackend::Kind kind);

@@ -64,7 +64,7 @@ class VoiceBackend {
 
   /// Copies a clip into a device buffer; returns its handle (never 0).
   virtual std::uint32_t CreateBuffer(const AudioClip& clip) = 0;
-  /// Frees a buffer no voice plays any more.
+  /// Frees a buffer no voice plays any more (voices that still hold it let go of it).
   virtual void DeleteBuffer(std::uint32_t buffer) = 0;
 
   /// Opens a batch of changes for one frame that lasted `seconds` (the null back end advances
@@ -74,7 +74,8 @@ class VoiceBackend {
 
   virtual void SetListener(const ListenerParams& listener) = 0;
 
-  /// Starts `voice` on `buffer` (a clip of `length` seconds) at `offset` seconds.
+  /// Starts `voice` on `buffer` (a clip of `length` seconds) at `offset` seconds. A voice may
+  /// keep its last buffer after it stops; starting it on that buffer again is the cheapest.
   virtual void Start(int voice, std::uint32_t buffer, float length, const VoiceParams& params, float offset) = 0;
   /// Applies changed parameters to a started voice (a back end skips what did not change).
   virtual void Update(int voice, const VoiceParams& params) = 0;

@@ -109,6 +109,12 @@ class OpenAlBackend final : public VoiceBackend {
   }
 
   void DeleteBuffer(std::uint32_t buffer) override {
+    for (Voice& v : voices_)
+      if (v.buffer == buffer) {
+        alSourceStop(v.source);
+        alSourcei(v.source, AL_BUFFER, 0);
+        v.buffer = 0;
+      }
     const ALuint b = buffer;
     alDeleteBuffers(1, &b);
   }
@@ -136,7 +142,12 @@ class OpenAlBackend final : public VoiceBackend {
   void Start(int voice, std::uint32_t buffer, float, const VoiceParams& params, float offset) override {
     Voice& v = voices_[static_cast<std::size_t>(voice)];
     alSourceStop(v.source);
-    alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
+    // OpenAL Soft allocates a queue entry whenever a source takes a buffer, so a voice keeps
+    // its buffer between plays and only a change of clip sets it.
+    if (v.buffer != buffer) {
+      alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
+      v.buffer = buffer;
+    }
     Apply(v, params, true);
     alSourcef(v.source, AL_SEC_OFFSET, offset > 0.0f ? offset : 0.0f);
     alSourcePlay(v.source);
@@ -146,11 +157,7 @@ class OpenAlBackend final : public VoiceBackend {
     Apply(voices_[static_cast<std::size_t>(voice)], params, false);
   }
 
-  void Stop(int voice) override {
-    Voice& v = voices_[static_cast<std::size_t>(voice)];
-    alSourceStop(v.source);
-    alSourcei(v.source, AL_BUFFER, 0);
-  }
+  void Stop(int voice) override { alSourceStop(voices_[static_cast<std::size_t>(voice)].source); }
   void Pause(int voice) override { alSourcePause(voices_[static_cast<std::size_t>(voice)].source); }
   void Resume(int voice) override { alSourcePlay(voices_[static_cast<std::size_t>(voice)].source); }
 
@@ -173,6 +180,7 @@ class OpenAlBackend final : public VoiceBackend {
   struct Voice {
     ALuint source = 0;
     ALuint filter = 0;
+    std::uint32_t buffer = 0;  // the buffer the source holds, kept after it stops
     VoiceParams sent;  // what the AL source holds
   };
 
