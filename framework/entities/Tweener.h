@@ -47,6 +47,7 @@
 #include "framework/entities/Base.h"
 
 namespace engine {
+class AudioSource;
 class LineRenderer;
 class Material;
 class Renderer;
@@ -199,6 +200,9 @@ class Tweener : public Base {
   virtual engine::Tween OffsetMaxY(float time, float value);
   virtual engine::Tween OffsetMinX(float time, float value);
   virtual engine::Tween OffsetMinY(float time, float value);
+  /// The pitch of the object's audio source (none: no tween).
+  virtual engine::Tween Pitch(float time, float pitch);
+  virtual engine::Tween Pitch(engine::AudioSource& source, float time, float pitch);
   /// The image's fill amount.
   virtual engine::Tween Progress(float time, float value);
   /// Shakes the position; `vibrate` truncated to whole shakes per second, no snapping; `fade`
@@ -214,6 +218,9 @@ class Tweener : public Base {
   virtual void SetTweensSpeed(float speed);
   /// A float from `start` to `finish`, handed to `setter` every step.
   virtual engine::Tween Value(float time, float start, float finish, const engine::Setter<float>& setter);
+  /// The volume of the object's audio source (none: no tween).
+  virtual engine::Tween Volume(float time, float volume);
+  virtual engine::Tween Volume(engine::AudioSource& source, float time, float volume);
 
   // --- Sequence management -------------------------------------------------------------------
 

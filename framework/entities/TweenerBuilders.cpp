@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -459,6 +460,28 @@ engine::Tween Tweener::Size(float time, float x, float y) {
 
 engine::Tween Tweener::Value(float time, float start, float finish, const Setter<float>& setter) {
   return Add(engine::Value<float>(GetTweenEngine(), start, finish, time, setter));
+}
+
+// --- Audio ----------------------------------------------------------------------------------
+
+engine::Tween Tweener::Pitch(float time, float pitch) {
+  auto* source = gameObject().GetComponent<engine::AudioSource>();
+  return source == nullptr ? engine::Tween{} : Pitch(*source, time, pitch);
+}
+
+engine::Tween Tweener::Pitch(engine::AudioSource& source, float time, float pitch) {
+  return Add(GetTweenEngine().To<float>(Getter<float>::Member<&engine::AudioSource::pitch>(source),
+                                        Setter<float>::Member<&engine::AudioSource::SetPitch>(source), pitch, time));
+}
+
+engine::Tween Tweener::Volume(float time, float volume) {
+  auto* source = gameObject().GetComponent<engine::AudioSource>();
+  return source == nullptr ? engine::Tween{} : Volume(*source, time, volume);
+}
+
+engine::Tween Tweener::Volume(engine::AudioSource& source, float time, float volume) {
+  return Add(GetTweenEngine().To<float>(Getter<float>::Member<&engine::AudioSource::volume>(source),
+                                        Setter<float>::Member<&engine::AudioSource::SetVolume>(source), volume, time));
 }
 
 }  // namespace Orvane::Entities

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Layers.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/CanvasGroup.h"
@@ -146,6 +147,16 @@ TEST_F(TweenerTest, FadeFindsTheCanvasGroupAndNothingElseMeansNoTween) {
   entity.Sequence({entity.Fade(1.0f, 0.0f)});
   Run(2);
   EXPECT_FLOAT_EQ(0.5f, group.alpha());
+}
+
+TEST_F(TweenerTest, AudioTweensNeedASource) {
+  EXPECT_FALSE(entity.Volume(1.0f, 0.0f).IsValid());
+  auto& source = entity.gameObject().AddComponent<engine::AudioSource>();
+  entity.Sequence({entity.Volume(1.0f, 0.0f), entity.Pitch(1.0f, 2.0f)});
+  Run(2);
+  EXPECT_FLOAT_EQ(0.5f, source.volume());
+  Run(4);
+  EXPECT_FLOAT_EQ(1.5f, source.pitch());
 }
 
 TEST_F(TweenerTest, DelayBetweenBoundsDrawsFromTheEngineGenerator) {
