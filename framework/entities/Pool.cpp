@@ -22,6 +22,22 @@ Entities::Node& CloneOf(const Entities::Node& reference, const engine::GameObjec
   throw std::logic_error("The clone of \"" + reference.gameObject().name() + "\" lost its pooled entity");
 }
 
+// Elements are mostly taken back oldest first (effects, sounds) or newest first (a stack of
+// screens): searching from both ends at once finds either at once, and the rest keep their order.
+void EraseFromEitherEnd(std::vector<Entities::Node*>& list, const Entities::Node* element) {
+  for (std::size_t front = 0, back = list.size(); front < back; ++front) {
+    if (list[front] == element) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(front));
+      return;
+    }
+    --back;
+    if (list[back] == element) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(back));
+      return;
+    }
+  }
+}
+
 void CheckPosition(int position, std::int32_t capacity) {
   if (position < 0 || position >= capacity) {
     throw std::out_of_range("Pool position " + std::to_string(position) + " is out of range (the pool holds " +
@@ -99,10 +115,7 @@ void Pool::Dispose(int position) {
   Entities::Node& element = *elements[static_cast<std::size_t>(position)];
   element.SetParent(nullptr, false);
   element.Unsubscribe();
-  if (const auto found = std::find(activeElements.begin(), activeElements.end(), &element);
-      found != activeElements.end()) {
-    activeElements.erase(found);
-  }
+  EraseFromEitherEnd(activeElements, &element);
   // A free element (disposed once more without being handed out) stays where it is: swapping it
   // with the last handed-out one would put a live element among the free ones.
   if (index < 0 || position > index) return;

@@ -1,7 +1,9 @@
 #include "framework/resources/Templates.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "engine/core/World.h"
 #include "engine/resources/AssetRef.h"
@@ -21,6 +23,9 @@ struct State {
   std::vector<Templates::ComponentTypes> added;
   std::unique_ptr<engine::AssetResolvers> assets;
   std::unique_ptr<engine::TemplateLibrary> library;
+  // Folder listings, read once: the content does not change while the application runs, and
+  // listing checks every file against the store's root (the bulk of a scene assembly's cost).
+  std::map<std::string, std::vector<const engine::Template*>, std::less<>> folders;
 };
 
 State& TheState() {
@@ -58,7 +63,13 @@ engine::TemplateLibrary& Templates::Library() {
   return *state.library;
 }
 
-std::vector<const engine::Template*> Templates::LoadAll(std::string_view folder) { return Library().LoadAll(folder); }
+std::vector<const engine::Template*> Templates::LoadAll(std::string_view folder) {
+  State& state = TheState();
+  if (const auto found = state.folders.find(folder); found != state.folders.end()) return found->second;
+  std::vector<const engine::Template*> all = Library().LoadAll(folder);
+  state.folders.emplace(std::string(folder), all);
+  return all;
+}
 
 const engine::Template& Templates::Load(std::string_view path) { return Library().Load(path); }
 
@@ -69,6 +80,7 @@ engine::GameObject& Templates::Instantiate(const engine::GameObject& original, e
 void Templates::Reset() {
   State& state = TheState();
   // The library's prototypes hold the registry's types: it goes first.
+  state.folders.clear();
   state.library.reset();
   state.assets.reset();
   state.components = std::make_unique<engine::ComponentRegistry>();

@@ -46,6 +46,7 @@ class Templates {
   static engine::TemplateLibrary& Library();
 
   /// Every template of `folder` and its subfolders ("" is the whole store), in the store's order.
+  /// Each folder is listed once per run (the content does not change while it runs).
   static std::vector<const engine::Template*> LoadAll(std::string_view folder);
   /// The template at `path`; engine::ResourceError naming the path when there is none.
   static const engine::Template& Load(std::string_view path);
