@@ -1,6 +1,8 @@
 #include "game/InitializationTable.h"
 
 #include "framework/statemachines/InitializationRow.h"
+#include "game/flow/CurrencyManager.h"
+#include "game/flow/LevelsManager.h"
 #include "game/settings/SettingsManager.h"
 
 namespace Orvane::Application {
@@ -9,6 +11,8 @@ namespace {
 // The game's managers (Orvane.Application.Managers) in their order; managers join, in their
 // place, as they are built.
 constexpr InitializationType table[] = {
+    InitializationRow<Managers::CurrencyManager>("CurrencyManager", "Orvane.Application.Managers"),
+    InitializationRow<Managers::LevelsManager>("LevelsManager", "Orvane.Application.Managers"),
     InitializationRow<Managers::SettingsManager>("SettingsManager", "Orvane.Application.Managers"),
 };
 

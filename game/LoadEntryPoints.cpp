@@ -1,7 +1,11 @@
 #include "game/LoadEntryPoints.h"
 
 #include "engine/core/LoadPhases.h"
+#include "framework/resources/Templates.h"
 #include "game/events/Events.h"
+#include "game/flow/FlowComponents.h"
+#include "game/flow/GlobalStateMachine.h"
+#include "game/flow/UIStateMachine.h"
 #include "game/settings/GameSettingsClasses.h"
 
 namespace Orvane::Application {
@@ -11,6 +15,13 @@ void AddGameLoadEntryPoints(engine::LoadPhases& phases, engine::World& /*world*/
   phases.Add(engine::LoadPhase::SubsystemRegistration, "Application.Events.Register", [] { Events::Register(); });
   phases.Add(engine::LoadPhase::SubsystemRegistration, "Application.Settings.Classes",
              [] { Orvane::Settings::SettingsClasses::Add(Settings::GameSettingsClasses()); });
+  phases.Add(engine::LoadPhase::SubsystemRegistration, "Application.Flow.Components",
+             [] { Templates::AddComponentTypes(&RegisterFlowComponents); });
+  // The UI machine binds itself to the global machine's states: the global one comes first.
+  phases.Add(engine::LoadPhase::AfterAssembliesLoaded, "Application.GlobalStateMachine",
+             [] { Controllers::GlobalStateMachine::RuntimeInitializeOnLoadMethod(); });
+  phases.Add(engine::LoadPhase::AfterAssembliesLoaded, "Application.UIStateMachine",
+             [] { Controllers::UIStateMachine::RuntimeInitializeOnLoadMethod(); });
 }
 
 }  // namespace Orvane::Application

@@ -1,0 +1,46 @@
+#pragma once
+// Orvane::Application::Panels::Currency — the panel that shows the currency balance.
+//
+// Its label (`currencyText`, a text template such as "{0}") is filled with the balance whenever
+// CurrencyChanged is raised, and only then: until the first change it shows its template text.
+// Where it is visible follows the panel data files "Currency-<screen>-<popup>".
+
+#include "engine/resources/ObjectRef.h"
+#include "game/flow/panels/Panel.h"
+
+namespace engine {
+class FieldVisitor;
+}  // namespace engine
+
+namespace Orvane::Entities {
+class Text;
+}  // namespace Orvane::Entities
+
+namespace Orvane::Application::Panels {
+
+class Currency : public Panel {
+ public:
+  // Template fields, in order.
+  engine::ComponentRef<Entities::Text> currencyText;  ///< the balance's label
+
+  static void VisitFields(engine::FieldVisitor& v, Currency& c);
+
+  /// The label's data = [the balance].
+  virtual void OnCurrencyChanged();
+
+  /// The panel's subscriptions, then OnCurrencyChanged to CurrencyChanged.
+  void Subscribe() override;
+  void Unsubscribe() override;
+
+ protected:
+  /// The panel's creation step, then the check that the label is set.
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void LeaveEvents();
+
+  bool subscribedToCurrency = false;
+};
+
+}  // namespace Orvane::Application::Panels

@@ -1,0 +1,66 @@
+#include "game/flow/screens/Game.h"
+
+#include "engine/resources/Fields.h"
+#include "framework/entities/Button.h"
+#include "framework/kernel/Events.h"
+#include "framework/resources/Develop.h"
+#include "game/flow/LevelsManager.h"
+#include "game/flow/RequiredField.h"
+
+namespace Orvane::Application::Screens {
+
+void Game::VisitFields(engine::FieldVisitor& v, Game& g) {
+  Presentation::VisitFields(v, g);
+  v.Field("buttonRestart", g.buttonRestart);
+  v.Field("buttonSucceed", g.buttonSucceed);
+}
+
+void Game::Awake() {
+  Screen::Awake();
+  RequireField(*this, "Game", bool(buttonRestart), "buttonRestart");
+  RequireField(*this, "Game", bool(buttonSucceed), "buttonSucceed");
+  buttonRestart->pointerClick += Bind<&Game::OnLevelRestartButtonClick>(this);
+  buttonSucceed->pointerClick += Bind<&Game::OnLevelSucceedButtonClick>(this);
+  SetButtonResetActualState();
+}
+
+void Game::OnDestroy() {
+  LeaveEvents();
+  Screen::OnDestroy();
+}
+
+void Game::SetButtonResetActualState() {
+  if (Develop::IsEnabled()) {
+    buttonRestart->Activate();
+    buttonSucceed->Activate();
+  } else {
+    buttonRestart->Deactivate();
+    buttonSucceed->Deactivate();
+  }
+}
+
+void Game::OnLevelRestartButtonClick() { Managers::LevelsManager::PerformLevelFailed(); }
+
+void Game::OnLevelSucceedButtonClick() { Managers::LevelsManager::PerformLevelSucceed(); }
+
+void Game::Subscribe() {
+  Screen::Subscribe();
+  if (subscribedToDevelop) return;
+  Events::DevelopEnabled += Bind<&Game::OnDevelopEnabled>(this);
+  Events::DevelopDisabled += Bind<&Game::OnDevelopDisabled>(this);
+  subscribedToDevelop = true;
+}
+
+void Game::Unsubscribe() {
+  Screen::Unsubscribe();
+  LeaveEvents();
+}
+
+void Game::LeaveEvents() {
+  if (!subscribedToDevelop) return;
+  Events::DevelopEnabled -= Bind<&Game::OnDevelopEnabled>(this);
+  Events::DevelopDisabled -= Bind<&Game::OnDevelopDisabled>(this);
+  subscribedToDevelop = false;
+}
+
+}  // namespace Orvane::Application::Screens
