@@ -1,11 +1,18 @@
 #include "framework/InitializationTable.h"
 
+#include "framework/entities/PoolsManager.h"
 #include "framework/entities/TweensManager.h"
 #include "framework/kernel/DependenciesManager.h"
 #include "framework/resources/Build.h"
 #include "framework/resources/Develop.h"
+#include "framework/resources/MaterialsManager.h"
+#include "framework/resources/MeshesManager.h"
 #include "framework/resources/SettingsManager.h"
+#include "framework/resources/SpritesManager.h"
 #include "framework/resources/StorageManager.h"
+#include "framework/scenes/CameraManager.h"
+#include "framework/scenes/CanvasManager.h"
+#include "framework/scenes/PrefabsManager.h"
 #include "framework/statemachines/InitializationRow.h"
 
 namespace Orvane {
@@ -18,8 +25,15 @@ namespace {
 constexpr InitializationType table[] = {
     InitializationRow<Build>("Build", "Orvane", Attributes::RuntimeInitialization{}),
     InitializationRow<Develop>("Develop", "Orvane", Attributes::RuntimeInitialization{}),
+    InitializationRow<Managers::CameraManager>("CameraManager", "Orvane.Managers"),
+    InitializationRow<Managers::CanvasManager>("CanvasManager", "Orvane.Managers"),
     InitializationRow<Managers::DependenciesManager>("DependenciesManager", "Orvane.Managers"),
+    InitializationRow<Managers::MaterialsManager>("MaterialsManager", "Orvane.Managers"),
+    InitializationRow<Managers::MeshesManager>("MeshesManager", "Orvane.Managers"),
+    InitializationRow<Managers::PoolsManager>("PoolsManager", "Orvane.Managers"),
+    InitializationRow<Managers::PrefabsManager>("PrefabsManager", "Orvane.Managers"),
     InitializationRow<Managers::SettingsManager>("SettingsManager", "Orvane.Managers"),
+    InitializationRow<Managers::SpritesManager>("SpritesManager", "Orvane.Managers"),
     InitializationRow<Managers::StorageManager>("StorageManager", "Orvane.Managers"),
     InitializationRow<Managers::TweensManager>("TweensManager", "Orvane.Managers"),
 };
