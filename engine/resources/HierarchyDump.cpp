@@ -47,6 +47,15 @@ class Dumper {
     out_ += "\n" + indent + "scale: ";
     FieldTraits<Vector3>::Dump(t.localScale(), values);
     out_ += '\n';
+    if (typeid(t) != typeid(Transform)) {
+      if (const TransformType* type = registry_.FindTransform(typeid(t))) {
+        out_ += indent + "transform: {" + type->name + ": ";
+        type->dump(t, values);
+        out_ += "}\n";
+      } else {
+        out_ += indent + "# transform " + registry_.NameOf(typeid(t)) + " (not registered)\n";
+      }
+    }
 
     const auto& components = object.components();
     if (components.size() > 1) {

@@ -1,5 +1,6 @@
 #include "engine/resources/Instantiate.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ class Cloner {
     Count(original, objects, components);
     context_.Reserve(objects, components);
     pending_.reserve(components);
-    GameObject& root = world_.CreateObject(original.name());
+    GameObject& root = world_.CreateObject(original.name(), nullptr, MakeTransform(original));
     root.SetActive(false);
     try {
       CopyObject(original, root);
@@ -58,6 +59,9 @@ class Cloner {
         TypedComponent from{p.type, const_cast<Component*>(p.original)};
         TypedComponent to{p.type, p.clone};
         context_.CopyRecord(&to, &from, &VisitTypedComponent);
+      }
+      for (Pending& p : pending_) {
+        if (p.type->afterLoad != nullptr) p.type->afterLoad(*p.clone);
       }
       if (parent != nullptr) root.transform().SetParent(parent, false);
     } catch (...) {
@@ -81,6 +85,18 @@ class Cloner {
     for (const Transform* child : object.transform().children()) Count(child->gameObject(), objects, components);
   }
 
+  // A new transform of the original's type: a plain one, or a registered transform type.
+  std::unique_ptr<Transform> MakeTransform(const GameObject& original) const {
+    const std::type_index type = typeid(original.transform());
+    if (type == std::type_index(typeid(Transform))) return std::make_unique<Transform>();
+    const TransformType* registered = registry_.FindTransform(type);
+    if (registered == nullptr) {
+      throw std::logic_error("Cannot clone \"" + PathOf(original) + "\": its transform " + registry_.NameOf(type) +
+                             " is not registered in the ComponentRegistry");
+    }
+    return registered->create();
+  }
+
   void CopyObject(const GameObject& original, GameObject& clone) {
     clone.SetLayer(original.layer());
     const Transform& from = original.transform();
@@ -88,6 +104,8 @@ class Cloner {
     to.SetLocalPosition(from.localPosition());
     to.SetLocalRotation(from.localRotation());
     to.SetLocalScale(from.localScale());
+    // Before the children are made: their layout depends on this transform's fields.
+    if (const TransformType* type = registry_.FindTransform(typeid(from))) type->copy(to, from, context_);
     context_.MapObject(&original, &clone);
     context_.MapComponent(&from, &to);
 
@@ -108,7 +126,7 @@ class Cloner {
     for (const Transform* child : from.children()) {
       const GameObject& o = child->gameObject();
       if (o.isDestroying()) continue;
-      GameObject& copy = world_.CreateObject(o.name(), &to);
+      GameObject& copy = world_.CreateObject(o.name(), &to, MakeTransform(o));
       copy.SetActive(o.activeSelf());
       CopyObject(o, copy);
     }

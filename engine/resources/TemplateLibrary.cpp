@@ -19,8 +19,8 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kObjectKeys[] = {"name",  "template", "layer",      "active",  "position",
-                                            "rotation", "scale", "components", "children"};
+constexpr std::string_view kObjectKeys[] = {"name",  "template",  "layer",      "active",  "position",
+                                            "rotation", "scale", "transform", "components", "children"};
 
 // Built by appending: GCC 12 warns falsely (-Wrestrict) on "\"" + std::string(s) + "\"" at -O3.
 std::string Quoted(std::string_view s) {
@@ -60,6 +60,7 @@ class TemplateLoader final : public LoadContext {
     try {
       GameObject& root = BuildObject(node, holder, std::string(Stem(path_)), "");
       ResolveReferences(root);
+      for (const auto& [type, component] : afterLoad_) type->afterLoad(*component);
       return root;
     } catch (...) {
       if (root_ != nullptr) world_.DestroyImmediate(*root_);
@@ -68,6 +69,8 @@ class TemplateLoader final : public LoadContext {
   }
 
   void DeferReference(const YamlNode& node, const ReferenceSlot& slot) override {
+    // Transform fields are loaded into a proxy that is gone once it is applied.
+    if (loadingTransform_) Fail(node, "a transform's fields cannot refer to objects");
     pending_.push_back({node, slot, owner_, objectSubject_, fieldPath()});
   }
 
@@ -105,13 +108,19 @@ class TemplateLoader final : public LoadContext {
       const YamlNode key = node.KeyAt(i);
       if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key.Scalar()) == std::end(kObjectKeys)) {
         FailAt(key, std::string(key.Scalar()),
-               "no such key (an object has: name, template, layer, active, position, rotation, scale, components, "
-               "children)");
+               "no such key (an object has: name, template, layer, active, position, rotation, scale, transform, "
+               "components, children)");
       }
     }
     if (nameNode.valid() && !named) {
       SetRootName("name");
       Expected(nameNode, "a name");
+    }
+
+    YamlNode transformFields;
+    const TransformType* transformType = nullptr;
+    if (const YamlNode transform = node.Find("transform"); transform.valid()) {
+      transformType = &LoadTransformType(transform, transformFields);
     }
 
     GameObject* object = nullptr;
@@ -120,10 +129,19 @@ class TemplateLoader final : public LoadContext {
       if (!templateNode.IsScalar()) Expected(templateNode, "a template path (\"Prefabs/Items/coin\")");
       const Template& nested = library_.LoadNested(templateNode.Scalar(), templateNode);
       object = &Instantiate(nested.root(), library_.registry(), world_, parent);
+      if (root_ == nullptr) root_ = object;
       if (named || parentPath.empty()) object->SetName(name);
+      if (transformType != nullptr && transformType->type != std::type_index(typeid(object->transform()))) {
+        SetObject(parentPath.empty() ? object->name() : parentPath + "/" + object->name());
+        FailAt(node.Find("transform").KeyAt(0), "transform",
+               "the transform is a " + Quoted(transformType->name) + " but template " + Quoted(nested.path()) +
+                   " has a " + Quoted(library_.registry().NameOf(typeid(object->transform()))) +
+                   " (a template's transform type cannot be changed)");
+      }
     } else {
       if (name.empty()) FailAt(node, {}, "an object needs a \"name\" (or a \"template\")");
-      object = &world_.CreateObject(name, parent);
+      object = transformType != nullptr ? &world_.CreateObject(name, parent, transformType->create())
+                                        : &world_.CreateObject(name, parent);
     }
     if (root_ == nullptr) root_ = object;
     const std::string objectPath = parentPath.empty() ? object->name() : parentPath + "/" + object->name();
@@ -155,6 +173,13 @@ class TemplateLoader final : public LoadContext {
       FieldTraits<Vector3>::Load(v, scale, *this);
       t.SetLocalScale(v);
     }
+    if (transformType != nullptr) {
+      // After the plain pose: the transform's own fields (an anchored position) win over it.
+      SetRootName(transformType->name);
+      loadingTransform_ = true;
+      transformType->load(t, transformFields, *this);
+      loadingTransform_ = false;
+    }
     if (const YamlNode components = node.Find("components"); components.valid()) {
       LoadComponents(components, *object);
     }
@@ -169,6 +194,25 @@ class TemplateLoader final : public LoadContext {
       }
     }
     return *object;
+  }
+
+  // Reads "transform: {TypeName: {fields}}": the registered type, and its fields into `fields`.
+  const TransformType& LoadTransformType(const YamlNode& node, YamlNode& fields) {
+    SetRootName("transform");
+    if (!node.IsMap() || node.size() != 1) {
+      Expected(node, "a map of one transform type to its fields (\"transform: {RectTransform: {pivot: [0, 0]}}\")");
+    }
+    const YamlNode typeName = node.KeyAt(0);
+    const TransformType* type = library_.registry().FindTransform(typeName.Scalar());
+    if (type == nullptr) {
+      std::string known;
+      for (const auto& t : library_.registry().transformTypes()) known += (known.empty() ? "" : ", ") + t->name;
+      FailAt(typeName, "transform",
+             "unknown transform type " + Quoted(typeName.Scalar()) + " (registered: " + (known.empty() ? "none" : known) +
+                 ")");
+    }
+    fields = node.ValueAt(0);
+    return *type;
   }
 
   int LoadLayer(const YamlNode& node) {
@@ -218,6 +262,7 @@ class TemplateLoader final : public LoadContext {
       TypedComponent typed{type, &component};
       LoadRecord(fields, &typed, &VisitTypedComponent, "enabled");
       owner_ = nullptr;
+      if (type->afterLoad != nullptr) afterLoad_.emplace_back(type, &component);
     }
   }
 
@@ -273,6 +318,8 @@ class TemplateLoader final : public LoadContext {
   GameObject* root_ = nullptr;
   GameObject* owner_ = nullptr;
   std::vector<PendingReference> pending_;
+  std::vector<std::pair<const ComponentType*, Component*>> afterLoad_;
+  bool loadingTransform_ = false;
 };
 
 // TemplateLibrary -----------------------------------------------------------------------------

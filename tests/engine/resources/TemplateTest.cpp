@@ -230,7 +230,7 @@ TEST_F(Templates, ErrorsNameFileLineAndField) {
        "got \"32\""},
       {"positon: [0, 0, 0]\n",
        "Prefabs/UI/button.yaml:1: object \"button\", field \"positon\": no such key (an object has: name, template, "
-       "layer, active, position, rotation, scale, components, children)"},
+       "layer, active, position, rotation, scale, transform, components, children)"},
       {"components:\n  - Probe: {value: 1, sped: 2}\n",
        "Prefabs/UI/button.yaml:2: object \"button\", field \"Probe.sped\": no such field (known: value, other, peer)"},
       {"components:\n  - Probe: {enabled: sometimes}\n",
@@ -238,7 +238,7 @@ TEST_F(Templates, ErrorsNameFileLineAndField) {
        "\"sometimes\""},
       {"components:\n  - Nope: {}\n",
        "Prefabs/UI/button.yaml:2: object \"button\", unknown component type \"Nope\" (registered: Probe, "
-       "SpecialProbe, Everything)"},
+       "SpecialProbe, Everything, Doubler)"},
       {"components:\n  - Probe\n",
        "Prefabs/UI/button.yaml:2: object \"button\", field \"components[0]\": expected a map of one component type "
        "to its fields (\"- Spin: {speed: 3}\"), got \"Probe\""},

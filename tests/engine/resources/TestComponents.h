@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Fields.h"
 
@@ -117,10 +118,78 @@ struct SpecialProbe : Probe {
 /// Never registered.
 struct Stranger : engine::Component {};
 
+/// Derives `twice` from `value` once loaded or copied, and counts how often it was asked to.
+struct Doubler : engine::Component {
+  int value = 0;
+  engine::ComponentRef<Probe> probe;
+  int twice = 0;
+  int probeValueSeen = -1;
+  int afterLoads = 0;
+  static void VisitFields(engine::FieldVisitor& v, Doubler& c) {
+    v.Field("value", c.value);
+    v.Field("probe", c.probe);
+  }
+  static void AfterLoad(Doubler& c) {
+    c.twice = 2 * c.value;
+    c.probeValueSeen = c.probe ? c.probe->value : -1;
+    ++c.afterLoads;
+  }
+};
+
+/// A transform subclass that keeps a derived value (area) behind a setter, and one field
+/// (height) that is not stored but read from the local position, as a UI rectangle's anchored
+/// position is.
+class BoxTransform final : public engine::Transform {
+ public:
+  struct Fields {
+    engine::Vector2 size{1.0f, 1.0f};
+    float height = 0.0f;
+    static void VisitFields(engine::FieldVisitor& v, Fields& f) {
+      v.Field("size", f.size);
+      v.Field("height", f.height);
+    }
+  };
+  static Fields ReadFields(const BoxTransform& t) { return {t.size_, t.localPosition().y}; }
+  static void ApplyFields(BoxTransform& t, const Fields& f) {
+    t.SetSize(f.size);
+    engine::Vector3 p = t.localPosition();
+    p.y = f.height;
+    t.SetLocalPosition(p);
+  }
+
+  engine::Vector2 size() const { return size_; }
+  float area() const { return area_; }
+  void SetSize(engine::Vector2 s) {
+    size_ = s;
+    area_ = s.x * s.y;
+  }
+
+ private:
+  engine::Vector2 size_{1.0f, 1.0f};
+  float area_ = 1.0f;
+};
+
+/// A transform type whose fields (wrongly) hold a reference.
+class LinkTransform final : public engine::Transform {
+ public:
+  struct Fields {
+    engine::ObjectRef target;
+    static void VisitFields(engine::FieldVisitor& v, Fields& f) { v.Field("target", f.target); }
+  };
+  static Fields ReadFields(const LinkTransform&) { return {}; }
+  static void ApplyFields(LinkTransform&, const Fields&) {}
+};
+
+/// A transform subclass that is never registered.
+class StrangeTransform final : public engine::Transform {};
+
 inline void RegisterTestComponents(engine::ComponentRegistry& registry) {
   registry.Add<Probe>("Probe");
   registry.Add<SpecialProbe>("SpecialProbe");
   registry.Add<Everything>("Everything");
+  registry.Add<Doubler>("Doubler");
+  registry.AddTransform<BoxTransform>("BoxTransform");
+  registry.AddTransform<LinkTransform>("LinkTransform");
 }
 
 }  // namespace restest
