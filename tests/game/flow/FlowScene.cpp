@@ -1,0 +1,151 @@
+#include "tests/game/flow/FlowScene.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIEventSystem.h"
+#include "framework/entities/Button.h"
+#include "framework/kernel/KernelLoadEntryPoints.h"
+#include "framework/resources/ContentStore.h"
+#include "game/InitializationTable.h"
+#include "game/LoadEntryPoints.h"
+
+namespace flowtest {
+namespace {
+
+using Orvane::Entities::Node;
+
+// A UI object that fills its parent.
+engine::RectTransform& Box(engine::World& world, const std::string& name, engine::Transform* parent) {
+  engine::RectTransform& rect = engine::CreateUIObject(world, name, parent);
+  rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+  rect.SetSizeDelta({0.0f, 0.0f});
+  return rect;
+}
+
+template <class T>
+T& Entity(engine::RectTransform& rect) {
+  return rect.gameObject().AddComponent<T>();
+}
+
+// A text child carrying an entity of type T (a plain Node, or a Text with a template).
+template <class T = Node>
+T& TextChild(engine::World& world, const std::string& name, engine::Transform* parent, const std::string& text) {
+  engine::RectTransform& rect = Box(world, name, parent);
+  rect.gameObject().AddComponent<engine::Text>().SetText(text);
+  return Entity<T>(rect);
+}
+
+// The presentation's object, inactive until its fields are set (see Place).
+template <class P>
+P& Presentation(engine::World& world, const std::string& name, engine::Transform* canvas, float show, float hide) {
+  engine::RectTransform& rect = Box(world, name, canvas);
+  rect.gameObject().SetActive(false);
+  P& p = Entity<P>(rect);
+  p.showingAnimationTime = show;
+  p.hidingAnimationTime = hide;
+  return p;
+}
+
+// Activates it (its creation step), then creates and subscribes it, as the scene assembly does.
+void Place(Orvane::Presentations::Presentation& p) {
+  p.gameObject().SetActive(true);
+  p.Create(true);
+  p.Subscribe();
+}
+
+}  // namespace
+
+FlowScene::FlowScene() {
+  world.input().SetScreen(1080, 1920, 160.0f);
+  // The Currency panel reads its data file names from the content store.
+  const std::filesystem::path content = data.path() / "content";
+  std::filesystem::create_directories(content / "Prefabs/UI/Panels/data");
+  for (const char* name : {"Currency-Menu-null", "Currency-Finish-null"})
+    std::ofstream(content / "Prefabs/UI/Panels/data" / (std::string(name) + ".txt")) << "\n";
+  engine::Paths::SetContentDirectory(content);
+  engine::Paths::SetGeneratedContentDirectory({});
+  Orvane::ContentStore::Reset();
+  Orvane::InitializationTables::Clear();
+  Orvane::InitializationTables::Add(Orvane::Application::GameInitializationTable());
+}
+
+void FlowScene::StartUp(ScreenTimes times) {
+  Orvane::AddKernelLoadEntryPoints(phases, world);
+  Orvane::Application::AddGameLoadEntryPoints(phases, world);
+  phases.RunAll();
+
+  canvas = &engine::CreateUIObject(world, "Canvas");
+  canvas->gameObject().AddComponent<engine::Canvas>();
+  world.CreateObject("EventSystem").AddComponent<engine::UIEventSystem>();
+
+  // Preloader: a whole-screen group (what its hiding fades), the bar, the step text.
+  preloader = &Presentation<Screens::Preloader>(world, "Preloader", canvas, 0.0f, times.hide);
+  preloader->gameObject().AddComponent<engine::CanvasGroup>();
+  engine::RectTransform& bar = Box(world, "Foreground", &preloader->transform());
+  auto& image = bar.gameObject().AddComponent<engine::Image>();
+  image.SetType(engine::ImageType::Filled);
+  image.SetFillMethod(engine::FillMethod::Horizontal);
+  image.SetFillAmount(0.0f);
+  preloader->foreground = engine::ComponentRef<Node>(&Entity<Node>(bar));
+  auto& description = TextChild<Orvane::Entities::Text>(world, "Description", &preloader->transform(), "");
+  description.SetText("{0}");
+  preloader->description = engine::ComponentRef<Orvane::Entities::Text>(&description);
+  reports.clear();
+  Place(*preloader);
+  // The preloader's first report arrived inside its creation; later ones come frame by frame.
+  reports.emplace_back(preloader->GetReportedProgress(), preloader->GetReportedStep());
+  world.AddSystem(engine::FramePhase::AfterLateUpdate, [this] {
+    if (static_cast<std::size_t>(preloader->GetReportCount()) != reports.size())
+      reports.emplace_back(preloader->GetReportedProgress(), preloader->GetReportedStep());
+  });
+
+  menu = &Presentation<Screens::Menu>(world, "Menu", canvas, times.show, times.hide);
+  menu->text = engine::ComponentRef<Node>(&TextChild(world, "Text", &menu->transform(), "Touch to play"));
+  Place(*menu);
+
+  game = &Presentation<Screens::Game>(world, "Game", canvas, times.show, times.hide);
+  for (auto [field, name] : {std::pair{&Screens::Game::buttonRestart, "ButtonRestart"},
+                             std::pair{&Screens::Game::buttonSucceed, "ButtonSucceed"}}) {
+    engine::RectTransform& rect = Box(world, name, &game->transform());
+    rect.gameObject().AddComponent<engine::Image>();
+    (game->*field) = engine::ComponentRef<Orvane::Entities::Button>(&Entity<Orvane::Entities::Button>(rect));
+  }
+  Place(*game);
+
+  finish = &Presentation<Screens::Finish>(world, "Finish", canvas, times.show, times.hide);
+  finish->textSucceed = engine::ComponentRef<Node>(&TextChild(world, "TextSucceed", &finish->transform(), "Well done!"));
+  finish->textLose = engine::ComponentRef<Node>(&TextChild(world, "TextLose", &finish->transform(), "Try again"));
+  Place(*finish);
+
+  currency = &Presentation<Orvane::Application::Panels::Currency>(world, "Currency", canvas, 0.0f, 0.0f);
+  currencyText = &TextChild<Orvane::Entities::Text>(world, "Label", &currency->transform(), "");
+  currencyText->SetText("{0}");
+  currency->currencyText = engine::ComponentRef<Orvane::Entities::Text>(currencyText);
+  Place(*currency);
+
+  fade = &Presentation<Screens::Fade>(world, "Fade", canvas, times.show, times.hide);
+  fade->stayTime = times.fadeStay;
+  engine::RectTransform& background = Box(world, "Background", &fade->transform());
+  background.gameObject().AddComponent<engine::Image>().SetColor(engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
+  fade->background = engine::ComponentRef<Node>(&Entity<Node>(background));
+  Place(*fade);
+}
+
+void FlowScene::Run(int frames) {
+  for (int i = 0; i < frames; ++i) world.RunFrame(kFrame);
+}
+
+void FlowScene::RunUntilMenu() {
+  for (int i = 0; i < 100 && GlobalStateName() != "Menu"; ++i) Run();
+  ASSERT_EQ(GlobalStateName(), "Menu");
+}
+
+}  // namespace flowtest
