@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -86,6 +87,28 @@ struct FieldTraits<AssetRef<T>> {
       context.Null();
     } else {
       context.String(ref.name());
+    }
+  }
+};
+
+/// FieldTraits for a plain pointer to an asset (`T` may be const), for components that keep
+/// the pointer itself: loaded through the resolver for the non-const T (none without one),
+/// dumped as the name `nameOf` gives. Specialise with it:
+///   template <> struct FieldTraits<const Sprite*> : AssetPointerTraits<const Sprite, &SpriteName> {};
+template <class T, const std::string& (*nameOf)(const std::remove_const_t<T>&)>
+struct AssetPointerTraits {
+  static void Load(T*& asset, const YamlNode& node, LoadContext& context) {
+    asset = nullptr;
+    if (node.IsNull()) return;
+    if (!node.IsScalar()) context.Expected(node, "an asset name");
+    asset = static_cast<T*>(context.ResolveAsset(node, typeid(std::remove_const_t<T>*)));
+  }
+  static void Copy(T*& destination, T* const& source, CloneContext&) { destination = source; }
+  static void Dump(T* const& asset, DumpContext& context) {
+    if (asset == nullptr) {
+      context.Null();
+    } else {
+      context.String(nameOf(*asset));
     }
   }
 };

@@ -14,7 +14,12 @@
 // also have a static
 //   void AfterLoad(T&)
 // called once its fields are loaded from a template or copied by the cloner (references
-// resolved), for types that derive state from their fields.
+// resolved), for types that derive or check state from their fields: a std::invalid_argument
+// or std::out_of_range it throws while a template loads becomes an error at the component's line.
+// And a static
+//   void AfterCopy(T& copy, const T& original)
+// runs on each copy the cloner makes, after the fields are copied and before AfterLoad, for
+// types that own something the field copy only points to (the copy makes its own).
 //
 // Transform types (subclasses of Transform, such as a UI rectangle) are added with AddTransform.
 // A transform keeps derived values behind setters, so it is read and written through a proxy:
@@ -57,6 +62,8 @@ struct ComponentType {
   std::vector<std::string> fields;
   /// T::AfterLoad when T has one, else nullptr.
   void (*afterLoad)(Component& component) = nullptr;
+  /// T::AfterCopy when T has one, else nullptr.
+  void (*afterCopy)(Component& copy, const Component& original) = nullptr;
 };
 
 /// One registered transform type (a subclass of Transform).
@@ -78,6 +85,10 @@ struct TransformType {
 /// A type with a static void AfterLoad(T&).
 template <class T>
 concept HasAfterLoad = requires(T& object) { T::AfterLoad(object); };
+
+/// A type with a static void AfterCopy(T& copy, const T& original).
+template <class T>
+concept HasAfterCopy = requires(T& copy, const T& original) { T::AfterCopy(copy, original); };
 
 /// A transform type as AddTransform wants it.
 template <class T>
@@ -105,8 +116,14 @@ class ComponentRegistry {
                        [](GameObject& object) -> Component& { return object.AddComponent<T>(); },
                        [](FieldVisitor& visitor, Component& component) { T::VisitFields(visitor, static_cast<T&>(component)); },
                        {},
+                       nullptr,
                        nullptr};
     if constexpr (HasAfterLoad<T>) type.afterLoad = [](Component& c) { T::AfterLoad(static_cast<T&>(c)); };
+    if constexpr (HasAfterCopy<T>) {
+      type.afterCopy = [](Component& copy, const Component& original) {
+        T::AfterCopy(static_cast<T&>(copy), static_cast<const T&>(original));
+      };
+    }
     auto sample = std::make_unique<T>();
     AddType(std::move(type), *sample, sample.get(), sizeof(T));
   }

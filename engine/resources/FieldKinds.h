@@ -6,6 +6,7 @@
 //   std::string    any scalar; null is ""
 //   enums          a name from the enum's ORVANE_ENUM_NAMES table, any case
 //   Vector2/3/4    [x, y], [x, y, z], [x, y, z, w]
+//   Rect           [x, y, width, height]
 //   Color          [r, g, b] or [r, g, b, a] (0..1), or "#RRGGBB" / "#RRGGBBAA"
 //   Quaternion     [x, y, z] Euler degrees, applied Z, X, Y
 //   std::vector    a list of the element's form; null is empty
@@ -24,6 +25,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
+#include "engine/core/Rect.h"
 #include "engine/core/Vector4.h"
 #include "engine/resources/FieldContext.h"
 #include "engine/resources/FieldVisitor.h"
@@ -180,6 +182,20 @@ struct FieldTraits<Vector4> {
   static void Copy(Vector4& destination, const Vector4& source, CloneContext&) { destination = source; }
   static void Dump(const Vector4& v, DumpContext& context) {
     const float f[4] = {v.x, v.y, v.z, v.w};
+    field_detail::DumpFloats(f, 4, context);
+  }
+};
+
+template <>
+struct FieldTraits<Rect> {
+  static void Load(Rect& r, const YamlNode& node, LoadContext& context) {
+    float f[4];
+    field_detail::LoadFloats(node, context, f, 4, "a list of 4 numbers (x, y, width, height)");
+    r = {f[0], f[1], f[2], f[3]};
+  }
+  static void Copy(Rect& destination, const Rect& source, CloneContext&) { destination = source; }
+  static void Dump(const Rect& r, DumpContext& context) {
+    const float f[4] = {r.x, r.y, r.width, r.height};
     field_detail::DumpFloats(f, 4, context);
   }
 };

@@ -61,6 +61,7 @@ class Cloner {
         context_.CopyRecord(&to, &from, &VisitTypedComponent);
       }
       for (Pending& p : pending_) {
+        if (p.type->afterCopy != nullptr) p.type->afterCopy(*p.clone, *p.original);
         if (p.type->afterLoad != nullptr) p.type->afterLoad(*p.clone);
       }
       if (parent != nullptr) root.transform().SetParent(parent, false);

@@ -60,7 +60,7 @@ class TemplateLoader final : public LoadContext {
     try {
       GameObject& root = BuildObject(node, holder, std::string(Stem(path_)), "");
       ResolveReferences(root);
-      for (const auto& [type, component] : afterLoad_) type->afterLoad(*component);
+      RunAfterLoad();
       return root;
     } catch (...) {
       if (root_ != nullptr) world_.DestroyImmediate(*root_);
@@ -262,7 +262,7 @@ class TemplateLoader final : public LoadContext {
       TypedComponent typed{type, &component};
       LoadRecord(fields, &typed, &VisitTypedComponent, "enabled");
       owner_ = nullptr;
-      if (type->afterLoad != nullptr) afterLoad_.emplace_back(type, &component);
+      if (type->afterLoad != nullptr) afterLoad_.push_back({type, &component, typeName, objectSubject_});
     }
   }
 
@@ -318,7 +318,30 @@ class TemplateLoader final : public LoadContext {
   GameObject* root_ = nullptr;
   GameObject* owner_ = nullptr;
   std::vector<PendingReference> pending_;
-  std::vector<std::pair<const ComponentType*, Component*>> afterLoad_;
+  struct PendingAfterLoad {
+    const ComponentType* type;
+    Component* component;
+    YamlNode at;
+    std::string subject;
+  };
+
+  // Once every reference is resolved. A value the type refuses (its setters' checks) becomes an
+  // error at the component's line.
+  void RunAfterLoad() {
+    for (const PendingAfterLoad& p : afterLoad_) {
+      try {
+        p.type->afterLoad(*p.component);
+      } catch (const std::invalid_argument& e) {
+        SetSubject(p.subject);
+        FailAt(p.at, p.type->name, e.what());
+      } catch (const std::out_of_range& e) {
+        SetSubject(p.subject);
+        FailAt(p.at, p.type->name, e.what());
+      }
+    }
+  }
+
+  std::vector<PendingAfterLoad> afterLoad_;
   bool loadingTransform_ = false;
 };
 

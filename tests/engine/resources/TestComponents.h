@@ -1,6 +1,7 @@
 #pragma once
 // Component and record types the resources tests load, clone and dump.
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -125,15 +126,18 @@ struct Doubler : engine::Component {
   int twice = 0;
   int probeValueSeen = -1;
   int afterLoads = 0;
+  const Doubler* copiedFrom = nullptr;
   static void VisitFields(engine::FieldVisitor& v, Doubler& c) {
     v.Field("value", c.value);
     v.Field("probe", c.probe);
   }
   static void AfterLoad(Doubler& c) {
+    if (c.value < 0) throw std::invalid_argument("value " + std::to_string(c.value) + " is negative");
     c.twice = 2 * c.value;
     c.probeValueSeen = c.probe ? c.probe->value : -1;
     ++c.afterLoads;
   }
+  static void AfterCopy(Doubler& copy, const Doubler& original) { copy.copiedFrom = &original; }
 };
 
 /// A transform subclass that keeps a derived value (area) behind a setter, and one field

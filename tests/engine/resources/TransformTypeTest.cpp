@@ -177,7 +177,7 @@ TEST_F(TransformTypes, RegistrationRefusesTakenNamesAndTypes) {
   EXPECT_EQ(registry.NameOf(typeid(BoxTransform)), "BoxTransform");
 }
 
-TEST_F(TransformTypes, AfterLoadRunsOnceReferencesAreResolvedWhenLoadedAndCloned) {
+TEST_F(TransformTypes, AfterLoadAndAfterCopyRunOnceReferencesAreResolved) {
   const engine::Template& t = library.LoadFromText("Prefabs/doubler", R"(
 components:
   - Doubler: {value: 21, probe: Later}
@@ -198,6 +198,13 @@ children:
   EXPECT_EQ(cloned->twice, 42);
   EXPECT_EQ(cloned->probeValueSeen, 5);
   EXPECT_EQ(cloned->afterLoads, 1);  // afterLoads is not a field: the copy counts its own
+  EXPECT_EQ(cloned->copiedFrom, loaded);
+  EXPECT_EQ(loaded->copiedFrom, nullptr);
+}
+
+TEST_F(TransformTypes, AValueAfterLoadRefusesIsAnErrorAtTheComponent) {
+  EXPECT_EQ(LoadError("children:\n  - name: Child\n    components:\n      - Doubler: {value: -1}\n"),
+            "Prefabs/UI/button.yaml:4: object \"button/Child\", field \"Doubler\": value -1 is negative");
 }
 
 }  // namespace
