@@ -23,6 +23,7 @@
 
 namespace engine {
 
+class FieldVisitor;
 class QuadSource;
 class RenderTexture;
 
@@ -120,6 +121,11 @@ class Camera final : public Component {
   /// The ray from the near plane through a viewport / screen point.
   CameraRay ViewportPointToRay(Vector2 viewport) const;
   CameraRay ScreenPointToRay(Vector2 screen) const;
+
+  /// The template fields (RenderComponents.cpp): projection, clipping, clearing, culling mask,
+  /// depth, viewport rect and render type. The target texture and the camera stack are set by
+  /// code.
+  static void VisitFields(FieldVisitor& visitor, Camera& camera);
 
  protected:
   void OnEnable() override;

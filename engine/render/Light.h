@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 enum class LightType : std::uint8_t { Directional };
 
 class Light final : public Component {
@@ -27,6 +29,9 @@ class Light final : public Component {
   void SetShadows(bool s) { shadows_ = s; }
   /// The way the light travels: the object's forward axis.
   Vector3 direction() const;
+
+  /// The template fields (RenderComponents.cpp): color, intensity, shadows.
+  static void VisitFields(FieldVisitor& visitor, Light& light);
 
  protected:
   void OnEnable() override;

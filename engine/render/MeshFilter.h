@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class FieldVisitor;
 class Mesh;
 
 class MeshFilter final : public Component {
@@ -17,6 +18,10 @@ class MeshFilter final : public Component {
   /// This object's own copy of the shared mesh, made on first use (an empty mesh when none);
   /// edits to it change only this object.
   Mesh& mesh();
+
+  /// The template fields (RenderComponents.cpp): mesh, the shared mesh (a copy shares it too;
+  /// its own mesh is made on first use).
+  static void VisitFields(FieldVisitor& visitor, MeshFilter& filter);
 
  protected:
   bool ReceivesFrameCalls() const override { return false; }

@@ -18,6 +18,7 @@
 
 namespace engine {
 
+class FieldVisitor;
 class Mesh;
 
 /// A value picked uniformly in [min, max] for each particle (constant when equal).
@@ -34,6 +35,7 @@ struct ParticleBurst {
   int count = 10;
   int cycles = 1;         ///< how often it repeats in one cycle of the system
   float interval = 0.01f; ///< seconds between repeats
+  static void VisitFields(FieldVisitor& visitor, ParticleBurst& burst);
 };
 
 enum class ParticleShapeType : std::uint8_t {
@@ -64,11 +66,13 @@ class ParticleSystem final : public Renderer {
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
     int maxParticles = 1000;
     bool playOnAwake = true;
+    static void VisitFields(FieldVisitor& visitor, MainModule& m);
   };
   struct EmissionModule {
     bool enabled = true;
     float rateOverTime = 10.0f;  ///< particles per second
     std::vector<ParticleBurst> bursts;
+    static void VisitFields(FieldVisitor& visitor, EmissionModule& m);
   };
   struct ShapeModule {
     bool enabled = true;  ///< off: every particle starts at the centre moving along +Z
@@ -77,18 +81,21 @@ class ParticleSystem final : public Renderer {
     float angle = 25.0f;  ///< cone spread in degrees
     Vector3 boxSize = Vector3::One();
     const Mesh* mesh = nullptr;  ///< must outlive its use here
+    static void VisitFields(FieldVisitor& visitor, ShapeModule& m);
   };
   /// Colour multiplied over each particle's life, from `start` at birth to `end` at death.
   struct ColorOverLifetimeModule {
     bool enabled = false;
     Color start = Color::White();
     Color end = Color(1.0f, 1.0f, 1.0f, 0.0f);
+    static void VisitFields(FieldVisitor& visitor, ColorOverLifetimeModule& m);
   };
   /// Size multiplied over each particle's life.
   struct SizeOverLifetimeModule {
     bool enabled = false;
     float start = 1.0f;
     float end = 0.0f;
+    static void VisitFields(FieldVisitor& visitor, SizeOverLifetimeModule& m);
   };
 
   MainModule main;
@@ -121,6 +128,11 @@ class ParticleSystem final : public Renderer {
 
   Bounds bounds() const override;
   void Collect(DrawCollector& collector) const override;
+
+  /// The template fields (RenderComponents.cpp): the Renderer's, then the modules as records
+  /// (main, emission, shape, colorOverLifetime, sizeOverLifetime). The particles and the play
+  /// state are not copied.
+  static void VisitFields(FieldVisitor& visitor, ParticleSystem& system);
 
  protected:
   void Awake() override;

@@ -16,6 +16,7 @@
 namespace engine {
 
 class DrawCollector;
+class FieldVisitor;
 class Material;
 
 class Renderer : public Component {
@@ -60,6 +61,13 @@ class Renderer : public Component {
   virtual Bounds bounds() const = 0;
   /// Adds this renderer's draws for the collector's camera (the scene renderer calls it).
   virtual void Collect(DrawCollector& collector) const = 0;
+
+  /// The template fields (RenderComponents.cpp): materials (the shared slots), shadowCasting,
+  /// sortingOrder. Derived renderers visit these first.
+  static void VisitFields(FieldVisitor& visitor, Renderer& renderer);
+  /// A copy's slots that hold the original's own material copies (material()) get copies of
+  /// their own: the original's are freed with it.
+  static void AfterCopy(Renderer& copy, const Renderer& original);
 
  protected:
   Renderer();

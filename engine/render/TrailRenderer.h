@@ -46,6 +46,10 @@ class TrailRenderer final : public Renderer {
   Bounds bounds() const override;
   void Collect(DrawCollector& collector) const override;
 
+  /// The template fields (RenderComponents.cpp): the Renderer's, then time, minVertexDistance,
+  /// widths, colours and emitting. The points are not copied.
+  static void VisitFields(FieldVisitor& visitor, TrailRenderer& trail);
+
  protected:
   void Awake() override { points_.reserve(256); }
   void LateUpdate() override;

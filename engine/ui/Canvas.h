@@ -29,6 +29,7 @@
 namespace engine {
 
 class Camera;
+class FieldVisitor;
 class Input;
 class RectTransform;
 class World;
@@ -107,6 +108,12 @@ class Canvas : public Component {
   /// Replaces `out` with the enabled root canvases of `world`, in draw order (sorting order,
   /// then hierarchy order).
   static void CollectRootCanvases(const World& world, std::vector<Canvas*>& out);
+
+  /// The template fields (UIComponents.cpp): render and scale modes with their settings,
+  /// sorting. AfterLoad checks and clamps them as the setters do. The world camera is set by
+  /// code (it is a scene's camera, not the template's).
+  static void VisitFields(FieldVisitor& visitor, Canvas& canvas);
+  static void AfterLoad(Canvas& canvas);
 
  protected:
   void Awake() override;

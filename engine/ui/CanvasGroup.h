@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class FieldVisitor;
 class GameObject;
 
 /// The combined values of the groups that govern an object.
@@ -39,6 +40,10 @@ class CanvasGroup : public Component {
   CanvasGroupState Apply(const CanvasGroupState& outer) const;
   /// The effective values for `object`: every enabled group on it and its ancestors.
   static CanvasGroupState Resolve(const GameObject& object);
+
+  /// The template fields (UIComponents.cpp); AfterLoad clamps the alpha as SetAlpha does.
+  static void VisitFields(FieldVisitor& visitor, CanvasGroup& group);
+  static void AfterLoad(CanvasGroup& group);
 
  protected:
   bool ReceivesFrameCalls() const override { return false; }

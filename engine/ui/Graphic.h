@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class FieldVisitor;
 class Material;
 class RectTransform;
 class UIMesh;
@@ -42,6 +43,9 @@ class Graphic : public Component {
   /// Replaces `mesh` with this graphic's triangles in local space, coloured by `color` (the
   /// graphic's colour with the canvas groups' alpha applied by the caller).
   virtual void PopulateMesh(UIMesh& mesh, const Color& color) const = 0;
+
+  /// The template fields (UIComponents.cpp): color, raycastTarget, material.
+  static void VisitFields(FieldVisitor& visitor, Graphic& graphic);
 
  protected:
   void Awake() override;

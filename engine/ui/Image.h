@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class FieldVisitor;
 struct Sprite;
 
 enum class ImageType : std::uint8_t { Simple, Sliced, Filled };
@@ -57,6 +58,11 @@ class Image : public Graphic {
   void SetNativeSize();
 
   void PopulateMesh(UIMesh& mesh, const Color& color) const override;
+
+  /// The template fields (UIComponents.cpp): the Graphic's, then sprite, type and the fill
+  /// settings. AfterLoad checks the fill origin and clamps the fill amount as the setters do.
+  static void VisitFields(FieldVisitor& visitor, Image& image);
+  static void AfterLoad(Image& image);
 
  private:
   float PixelsPerUnitScale() const;  // sprite pixels per local unit

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class FieldVisitor;
 class Texture;
 
 class RawImage : public Graphic {
@@ -22,6 +23,9 @@ class RawImage : public Graphic {
   void SetUvRect(const Rect& uv);
 
   void PopulateMesh(UIMesh& mesh, const Color& color) const override;
+
+  /// The template fields (UIComponents.cpp): the Graphic's, then texture and uvRect.
+  static void VisitFields(FieldVisitor& visitor, RawImage& image);
 
  private:
   const Texture* texture_ = nullptr;

@@ -31,6 +31,7 @@
 
 namespace engine {
 
+class FieldVisitor;
 class GameObject;
 class UIEventSystem;
 class World;
@@ -111,6 +112,20 @@ class RectTransform final : public Transform {
   void ApplyLayoutIn(const Rect& parentRect);
   /// The rectangle this object has in a parent of rectangle `parentRect`.
   Rect RectIn(const Rect& parentRect) const;
+
+  /// The layout inputs as templates read and write them (a transform type, see
+  /// engine/resources/ComponentRegistry.h): anchoredPosition stands for the local x and y.
+  struct Fields {
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 anchoredPosition;
+    Vector2 sizeDelta{100.0f, 100.0f};
+    Vector2 pivot{0.5f, 0.5f};
+    static void VisitFields(FieldVisitor& visitor, Fields& fields);
+  };
+  static Fields ReadFields(const RectTransform& rect);
+  /// Sets every input, then re-lays the object and its descendants once.
+  static void ApplyFields(RectTransform& rect, const Fields& fields);
 
  protected:
   void OnParentChanged(bool worldPositionStays) override;

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class FieldVisitor;
 class Material;
 class UIMesh;
 struct Sprite;
@@ -55,6 +56,10 @@ class SpriteRenderer : public Component {
   void PopulateMesh(UIMesh& mesh) const;
 
   std::uint32_t version() const { return version_; }
+
+  /// The template fields (UIComponents.cpp): sprite, color, flips, draw mode and size,
+  /// sorting order, material.
+  static void VisitFields(FieldVisitor& visitor, SpriteRenderer& renderer);
 
  protected:
   bool ReceivesFrameCalls() const override { return false; }

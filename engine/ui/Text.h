@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 enum class HorizontalWrapMode : std::uint8_t { Wrap, Overflow };
 enum class VerticalWrapMode : std::uint8_t { Truncate, Overflow };
 
@@ -54,6 +56,11 @@ class Text : public Graphic {
 
   /// Text geometry needs the font atlas: the renderer builds it. This leaves `mesh` empty.
   void PopulateMesh(UIMesh& mesh, const Color& color) const override;
+
+  /// The template fields (UIComponents.cpp): the Graphic's, then text, font and layout
+  /// settings. AfterLoad checks the font size as SetFontSize does.
+  static void VisitFields(FieldVisitor& visitor, Text& text);
+  static void AfterLoad(Text& text);
 
  private:
   std::string text_;
