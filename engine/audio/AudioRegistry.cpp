@@ -6,18 +6,20 @@ namespace engine::audio_detail {
 namespace {
 
 // Reserved so that making the usual number of players does not grow the lists one by one.
+// Both lists are never destroyed: sources held by static objects (template prototypes, pools)
+// leave them during static destruction, after a function-local list would already be gone.
 std::vector<AudioSource*>& SourceList() {
-  static std::vector<AudioSource*> list = [] {
-    std::vector<AudioSource*> v;
-    v.reserve(256);
+  static auto* list = [] {
+    auto* v = new std::vector<AudioSource*>();
+    v->reserve(256);
     return v;
   }();
-  return list;
+  return *list;
 }
 
 std::vector<AudioListener*>& ListenerList() {
-  static std::vector<AudioListener*> list;
-  return list;
+  static auto* list = new std::vector<AudioListener*>();
+  return *list;
 }
 
 template <class T>
