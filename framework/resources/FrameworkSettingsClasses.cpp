@@ -1,6 +1,8 @@
 #include "framework/resources/FrameworkSettingsClasses.h"
 
 #include "framework/resources/ApplicationSettings.h"
+#include "framework/resources/SoundSettings.h"
+#include "framework/resources/SpatialSettings.h"
 
 namespace Orvane::Settings {
 namespace {
@@ -9,6 +11,8 @@ namespace {
 const SettingsClassEntry table[] = {
     SettingsClassEntry::Of<Application::Application>(),
     SettingsClassEntry::Of<Application::Music>(),
+    SettingsClassEntry::Of<Application::Sound>(),
+    SettingsClassEntry::Of<SpatialSettingAsset>(),
 };
 
 }  // namespace
