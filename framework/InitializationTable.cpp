@@ -13,6 +13,11 @@
 #include "framework/scenes/CameraManager.h"
 #include "framework/scenes/CanvasManager.h"
 #include "framework/scenes/PrefabsManager.h"
+#include "framework/services/AudioManager.h"
+#include "framework/services/Gyroscope.h"
+#include "framework/services/Music.h"
+#include "framework/services/Sound.h"
+#include "framework/services/Vibration.h"
 #include "framework/statemachines/InitializationRow.h"
 
 namespace Orvane {
@@ -25,6 +30,11 @@ namespace {
 constexpr InitializationType table[] = {
     InitializationRow<Build>("Build", "Orvane", Attributes::RuntimeInitialization{}),
     InitializationRow<Develop>("Develop", "Orvane", Attributes::RuntimeInitialization{}),
+    InitializationRow<Gyroscope>("Gyroscope", "Orvane", Attributes::RuntimeInitialization{}),
+    InitializationRow<Music>("Music", "Orvane", Attributes::RuntimeInitialization{}),
+    InitializationRow<Sound>("Sound", "Orvane", Attributes::RuntimeInitialization{}),
+    InitializationRow<Vibration>("Vibration", "Orvane", Attributes::RuntimeInitialization{}),
+    InitializationRow<Managers::AudioManager>("AudioManager", "Orvane.Managers"),
     InitializationRow<Managers::CameraManager>("CameraManager", "Orvane.Managers"),
     InitializationRow<Managers::CanvasManager>("CanvasManager", "Orvane.Managers"),
     InitializationRow<Managers::DependenciesManager>("DependenciesManager", "Orvane.Managers"),

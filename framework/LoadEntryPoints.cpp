@@ -6,6 +6,8 @@
 #include "framework/resources/SettingsManager.h"
 #include "framework/entities/ComponentRegistration.h"
 #include "framework/resources/Templates.h"
+#include "framework/scenes/ScenesManager.h"
+#include "framework/services/ServiceComponents.h"
 
 namespace Orvane {
 
@@ -15,7 +17,13 @@ void AddFrameworkLoadEntryPoints(engine::LoadPhases& phases, engine::World& worl
   // Entity types join the templates' registry before any template is read.
   phases.Add(engine::LoadPhase::SubsystemRegistration, "Templates.EntityTypes",
              [] { Templates::AddComponentTypes(&Entities::RegisterComponents); });
+  phases.Add(engine::LoadPhase::SubsystemRegistration, "Templates.AudioTypes",
+             [] { Templates::AddComponentTypes(&Audio::RegisterComponents); });
   AddKernelLoadEntryPoints(phases, world);
+  // The scene is assembled once the first scene has loaded and the "events" object exists; the
+  // preloader screen it makes starts the director's initialisation.
+  phases.Add(engine::LoadPhase::AfterSceneLoad, "ScenesManager",
+             [] { Managers::ScenesManager::RuntimeInitializeOnLoadMethod(); });
   // The settings load once the scene exists (and before anything reads them).
   phases.Add(engine::LoadPhase::AfterSceneLoad, "SettingsManager",
              [] { Managers::SettingsManager::EnsureInitialized(); });
