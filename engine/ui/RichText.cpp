@@ -66,8 +66,10 @@ bool ReadTag(std::string_view source, std::size_t at, Tag& tag) {
     if (tag.closing) return true;
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     if (!value.empty() && value.front() == '#') {
-      const std::string hex(value);
-      return (value.size() == 7 || value.size() == 9) && Color::TryParseHex(hex.c_str(), tag.color);
+      if (value.size() != 7 && value.size() != 9) return false;
+      char hex[10] = {};  // on the stack: texts are parsed every frame
+      value.copy(hex, value.size());
+      return Color::TryParseHex(hex, tag.color);
     }
     return TryNamedColor(value, tag.color);
   }
@@ -107,9 +109,16 @@ void Parse(std::string_view source, const TextStyle& base, std::string& plain, s
   plain.clear();
   runs.clear();
 
+  // Scratch kept from call to call, so that texts parsed every frame (by the renderer) do not
+  // allocate once the lists have grown.
+  thread_local std::vector<Tag> tags;
+  thread_local std::vector<std::size_t> open;
+  thread_local std::vector<TextStyle> styles;
+  tags.clear();
+  open.clear();
+  styles.clear();
+
   // Pass 1: find the tags and pair each closing tag with the innermost open tag of its kind.
-  std::vector<Tag> tags;
-  std::vector<std::size_t> open;
   for (std::size_t i = source.find('<'); i != std::string_view::npos; i = source.find('<', i + 1)) {
     Tag tag;
     if (!ReadTag(source, i, tag)) continue;
@@ -134,7 +143,7 @@ void Parse(std::string_view source, const TextStyle& base, std::string& plain, s
   }
 
   // Pass 2: emit the text between matched tags in the style of the enclosing ones.
-  std::vector<TextStyle> styles{base};
+  styles.push_back(base);
   std::size_t cursor = 0;
   for (const Tag& tag : tags) {
     if (!tag.matched) continue;
