@@ -1,0 +1,115 @@
+// Heap allocations of drawing a full UI in steady state, counted by replacing the global operator
+// new for this test binary alone.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "engine/core/Transform.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Sprite.h"
+#include "tests/engine/uirender/UIRenderFixture.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+// The replacements pair malloc with free on purpose; GCC's check cannot see that they match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void* operator new(std::size_t size, std::align_val_t align) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  const std::size_t a = static_cast<std::size_t>(align);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace engine::test {
+namespace {
+
+class UIAllocation : public UIRenderFixture {
+ protected:
+  UIAllocation() : UIRenderFixture(540, 960) {}
+};
+
+TEST_F(UIAllocation, DrawingAFullUiDoesNotAllocateInSteadyState) {
+  Texture2D sheet(64, 64);
+  UIRenderer::SetTextureLookup([&](std::string_view name) -> const Texture* { return name == "sheet" ? &sheet : nullptr; });
+  Sprite panel;
+  panel.name = "panel";
+  panel.texture = "sheet";
+  panel.textureSize = {64, 64};
+  panel.rect = {0, 0, 32, 32};
+  panel.border = {8, 8, 8, 8};
+  Sprite icon = panel;
+  icon.name = "icon";
+  icon.border = {};
+
+  canvas->SetScaleMode(CanvasScaleMode::ScaleWithScreenSize);
+  canvas->SetReferenceResolution({1080, 1920});
+  RectTransform& group = Box("menu", 0, 0, 1080, 1920);
+  CanvasGroup& fade = group.gameObject().AddComponent<CanvasGroup>();
+  Image& back = AddImage("panel", 40, 1400, 1000, 400, Color::White(), &group);
+  back.SetSprite(&panel);
+  back.SetType(ImageType::Sliced);
+  for (int i = 0; i < 24; ++i) {
+    AddImage("icon", 80.0f + static_cast<float>(i % 8) * 120.0f, 1200.0f - static_cast<float>(i / 8) * 80.0f, 96, 64,
+             Color::White(), &group)
+        .SetSprite(&icon);
+  }
+  Image& bar = AddImage("progress", 80, 120, 900, 48, Color::Green(), &group);
+  bar.SetType(ImageType::Filled);
+  bar.SetFillMethod(FillMethod::Horizontal);
+  std::vector<Text*> texts;
+  for (int i = 0; i < 12; ++i) {
+    texts.push_back(&AddText("text", 80, 240.0f + static_cast<float>(i) * 56.0f, 900, 56,
+                             "Level <b>12</b>  Coins <color=#FFD000>3400</color>", 40, &group));
+  }
+  for (int i = 0; i < 12; ++i) {
+    AddImage("button", 80.0f + static_cast<float>(i % 4) * 240.0f, 1000.0f + static_cast<float>(i / 4) * 70.0f, 200,
+             60, Color::White(), &group);
+  }
+  Box("photo", 0, 0, 100, 100, &group).gameObject().AddComponent<RawImage>().SetTexture(&sheet);
+
+  const auto animate = [&](int frame) {
+    // What a running menu changes every frame: a fill, a fade, a counter of the same length.
+    bar.SetFillAmount(static_cast<float>(frame % 100) / 100.0f);
+    fade.SetAlpha(0.5f + 0.5f * static_cast<float>(frame % 2));
+    texts[0]->SetText(frame % 2 == 0 ? "Level <b>12</b>  Coins <color=#FFD000>3401</color>"
+                                     : "Level <b>12</b>  Coins <color=#FFD000>3400</color>");
+  };
+  for (int i = 0; i < 10; ++i) {
+    animate(i);
+    Frame();
+  }
+  ASSERT_GT(renderer->frame().draws.size(), 0u);
+  const long before = allocations.load();
+  for (int i = 0; i < 60; ++i) {
+    bar.SetFillAmount(static_cast<float>(i % 100) / 100.0f);
+    fade.SetAlpha(0.5f + 0.5f * static_cast<float>(i % 2));
+    Frame();
+  }
+  EXPECT_EQ(allocations.load() - before, 0) << "allocations in 60 frames";
+}
+
+}  // namespace
+}  // namespace engine::test
