@@ -20,6 +20,7 @@
 #include "engine/render/gl/GlRenderDevice.h"
 #include "engine/render/gl/OffscreenGlContext.h"
 #include "engine/render/null/NullRenderDevice.h"
+#include "engine/uirender/UIRenderer.h"
 #include "framework/InitializationTable.h"
 #include "framework/LoadEntryPoints.h"
 #include "framework/kernel/Director.h"
@@ -101,6 +102,9 @@ int Run(const app::Options& options) {
   const engine::SafeAreaInsets insets{options.safeArea[0], options.safeArea[1], options.safeArea[2],
                                       options.safeArea[3]};
   std::int64_t frames = 0;
+  // The canvases draw through their cameras or over the screen, under either host.
+  engine::UIRenderer uiRenderer(world, engine::Paths::ContentDirectory());
+  uiRenderer.Attach();
   if (options.headless) {
     engine::HeadlessHost::Options hostOptions;
     hostOptions.frames = options.frames > 0 ? options.frames : 600;
