@@ -1,5 +1,5 @@
 // orvane-runner: the game's executable. It sets the paths and the seed, runs the load phases of
-// every layer, starts the director and hands the world to a host.
+// every layer (the preloader screen they make starts the director) and hands the world to a host.
 
 #include <cstdio>
 #include <exception>
@@ -13,6 +13,7 @@
 #include "engine/core/LoadPhases.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/sdl/SdlHost.h"
@@ -25,8 +26,10 @@
 #include "framework/LoadEntryPoints.h"
 #include "framework/kernel/Director.h"
 #include "framework/kernel/EventTrace.h"
+#include "framework/statemachines/BaseUIStateMachine.h"
 #include "game/InitializationTable.h"
 #include "game/LoadEntryPoints.h"
+#include "game/flow/screens/Preloader.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // Sanitizer builds: the system's D-Bus library, which SDL opens for a desktop window, keeps a
@@ -46,6 +49,16 @@ void PrintTrace(std::string_view eventName, std::string_view payload) {
     std::fprintf(stderr, "frame %lld %.*s %.*s\n", frame, static_cast<int>(eventName.size()), eventName.data(),
                  static_cast<int>(payload.size()), payload.data());
   }
+}
+
+// The preloader among the objects the scene assembly made (under the canvas), or null.
+const Orvane::Application::Screens::Preloader* FindPreloader(const engine::World& world) {
+  for (const engine::Transform* root : world.roots()) {
+    if (const auto* found = root->gameObject().GetComponent<Orvane::Application::Screens::Preloader>()) return found;
+    if (const auto* found = root->gameObject().GetComponentInChildren<Orvane::Application::Screens::Preloader>(true))
+      return found;
+  }
+  return nullptr;
 }
 
 std::filesystem::path DefaultContentDirectory() {
@@ -86,14 +99,31 @@ int Run(const app::Options& options) {
   Orvane::Application::AddGameLoadEntryPoints(phases, world);
   phases.RunAll();
 
-  // The preloader screen starts the initialisation once it exists; until then the app does.
-  bool reportedLoaded = false;
-  Orvane::Directors::Director::Initialize([&world](float progress, const std::string& name) {
-    std::printf("frame %lld: initialising %s (%.0f%%)\n", static_cast<long long>(world.clock().frameCount),
-                name.c_str(), progress * 100.0f);
-  });
+  // The preloader screen started the initialisation when the scene assembly made it; its reports
+  // and the screens shown are echoed to the console.
+  const Orvane::Application::Screens::Preloader* preloader = FindPreloader(world);
+  if (preloader == nullptr) {
+    throw std::runtime_error("No Preloader screen was made at start-up: the content's presentations under " +
+                             (engine::Paths::ContentDirectory() / "Prefabs").string() + " need one");
+  }
+  int reportsPrinted = 0;
+  auto reportSteps = [preloader, &reportsPrinted](engine::World& w) {
+    for (; reportsPrinted < preloader->GetReportCount(); ++reportsPrinted) {
+      std::printf("frame %lld: initialising %s (%.0f%%)\n", static_cast<long long>(w.clock().frameCount),
+                  preloader->GetReportedStep().c_str(), preloader->GetReportedProgress() * 100.0f);
+    }
+  };
+  reportSteps(world);
+  Orvane::BaseUIStateMachine::GetInstance().stateChanging +=
+      Orvane::MulticastAction<std::string, std::string>::Callback::FromClosure(
+          [&world](const std::string& screen, const std::string& popup) {
+            std::printf("frame %lld: screen %s, popup %s\n", static_cast<long long>(world.clock().frameCount),
+                        screen.c_str(), popup.c_str());
+          });
 
-  auto reportLoad = [&reportedLoaded](engine::World& w) {
+  bool reportedLoaded = false;
+  auto reportLoad = [&reportedLoaded, &reportSteps](engine::World& w) {
+    reportSteps(w);
     if (!reportedLoaded && Orvane::Directors::Director::IsApplicationStartedAndReset()) {
       reportedLoaded = true;
       std::printf("frame %lld: application loaded, started and reset\n", static_cast<long long>(w.clock().frameCount));
