@@ -13,7 +13,9 @@
 #include "framework/scenes/CameraManager.h"
 #include "framework/scenes/CanvasManager.h"
 #include "framework/scenes/PrefabsManager.h"
+#include "framework/scenes/ScenesManager.h"
 #include "framework/services/AudioManager.h"
+#include "framework/services/EventAsset.h"
 #include "framework/services/Gyroscope.h"
 #include "framework/services/Music.h"
 #include "framework/services/Sound.h"
@@ -42,10 +44,14 @@ constexpr InitializationType table[] = {
     InitializationRow<Managers::MeshesManager>("MeshesManager", "Orvane.Managers"),
     InitializationRow<Managers::PoolsManager>("PoolsManager", "Orvane.Managers"),
     InitializationRow<Managers::PrefabsManager>("PrefabsManager", "Orvane.Managers"),
+    InitializationRow<Managers::ScenesManager>("ScenesManager", "Orvane.Managers"),
     InitializationRow<Managers::SettingsManager>("SettingsManager", "Orvane.Managers"),
     InitializationRow<Managers::SpritesManager>("SpritesManager", "Orvane.Managers"),
     InitializationRow<Managers::StorageManager>("StorageManager", "Orvane.Managers"),
     InitializationRow<Managers::TweensManager>("TweensManager", "Orvane.Managers"),
+    InitializationRow<Inspector::AudioSubscriber>("AudioSubscriber", "Orvane.Inspector", Attributes::RuntimeInitialization{}),
+    InitializationRow<Inspector::VibrationSubscriber>("VibrationSubscriber", "Orvane.Inspector",
+                                                      Attributes::RuntimeInitialization{}),
 };
 
 }  // namespace
