@@ -1,6 +1,8 @@
 #include "framework/LoadEntryPoints.h"
 
 #include "engine/core/LoadPhases.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UIComponents.h"
 #include "framework/kernel/KernelLoadEntryPoints.h"
 #include "framework/resources/FrameworkSettingsClasses.h"
 #include "framework/resources/SettingsManager.h"
@@ -17,6 +19,10 @@ void AddFrameworkLoadEntryPoints(engine::LoadPhases& phases, engine::World& worl
   // Entity types join the templates' registry before any template is read.
   phases.Add(engine::LoadPhase::SubsystemRegistration, "Templates.EntityTypes",
              [] { Templates::AddComponentTypes(&Entities::RegisterComponents); });
+  phases.Add(engine::LoadPhase::SubsystemRegistration, "Templates.EngineTypes", [] {
+    Templates::AddComponentTypes(&engine::RegisterUIComponents);
+    Templates::AddComponentTypes(&engine::RegisterRenderComponents);
+  });
   phases.Add(engine::LoadPhase::SubsystemRegistration, "Templates.AudioTypes",
              [] { Templates::AddComponentTypes(&Audio::RegisterComponents); });
   AddKernelLoadEntryPoints(phases, world);
