@@ -242,5 +242,19 @@ TEST_F(UIRendererTest, TheSceneRendererDrawsTheUiThroughTheOverlayPass) {
   EXPECT_EQ(frame.passes[1].drawCount, 2u) << "the image, then the text's glyphs";
 }
 
+TEST(UIRendererContent, TheContentsShaderAndFontsAreFoundUnderTheContentFolder) {
+  World world;
+  UIRenderer ui(world, std::string(ORVANE_SOURCE_DIR) + "/content");
+  EXPECT_EQ(ui.defaultMaterial().shader().name(), "UI");
+  EXPECT_TRUE(ui.fonts().Contains("Bold"));
+  const std::string missing = std::string(ORVANE_SOURCE_DIR) + "/no-such-content";
+  try {
+    UIRenderer broken(world, missing);
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
+  }
+}
+
 }  // namespace
 }  // namespace engine::test
