@@ -15,6 +15,7 @@
 #include "framework/scenes/PrefabsManager.h"
 #include "framework/scenes/ScenesManager.h"
 #include "framework/services/AudioManager.h"
+#include "framework/services/EventAsset.h"
 #include "framework/services/Gyroscope.h"
 #include "framework/services/Music.h"
 #include "framework/services/Sound.h"
@@ -48,6 +49,9 @@ constexpr InitializationType table[] = {
     InitializationRow<Managers::SpritesManager>("SpritesManager", "Orvane.Managers"),
     InitializationRow<Managers::StorageManager>("StorageManager", "Orvane.Managers"),
     InitializationRow<Managers::TweensManager>("TweensManager", "Orvane.Managers"),
+    InitializationRow<Inspector::AudioSubscriber>("AudioSubscriber", "Orvane.Inspector", Attributes::RuntimeInitialization{}),
+    InitializationRow<Inspector::VibrationSubscriber>("VibrationSubscriber", "Orvane.Inspector",
+                                                      Attributes::RuntimeInitialization{}),
 };
 
 }  // namespace
