@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/LoadPhases.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -86,6 +87,10 @@ int Run(const app::Options& options) {
   if (options.seed) engine::Random::Seed(*options.seed);
 
   engine::World world;
+  // Sound through the platform's device; headless runs need none. Closed before the world goes.
+  const std::unique_ptr<engine::AudioDevice> audio =
+      engine::AudioDevice::Open(options.headless ? engine::AudioBackend::Null() : engine::AudioBackend::OpenAL());
+  audio->Attach(world);
   if (options.traceEvents) {
     tracedWorld = &world;
     Orvane::EventTrace::SetHook(&PrintTrace);
