@@ -235,6 +235,49 @@ TEST_F(CycleTest, TheCurrencyPanelFollowsItsDataAndItsLabelChangesOnlyWithTheBal
   EXPECT_EQ(reader.GetInt("values.currency", -1), 7);  // stored at the level's end
 }
 
+// The same cycle on the scene the content's own templates make, with their animation times.
+TEST_F(CycleTest, TheContentsTemplatesRunTheWholeCycle) {
+  StartUpFromTemplates();
+  EXPECT_TRUE(Shown(*preloader));
+  RunUntilMenu();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back().second, "SettingsManager");
+  EXPECT_FLOAT_EQ(preloader->foreground->GetProgress(), reports.back().first);
+  RunFor(2.0f);
+  EXPECT_FALSE(Shown(*preloader));
+  EXPECT_TRUE(Shown(*menu));
+  EXPECT_FLOAT_EQ(Opacity(*menu->text), 1.0f);
+  EXPECT_TRUE(Shown(*currency));
+
+  Global().ChangeState<GlobalStateMachine::Game>();
+  RunFor(1.0f);
+  EXPECT_TRUE(Shown(*game));
+  EXPECT_FALSE(Shown(*menu));
+  EXPECT_FALSE(Active(*game->buttonRestart));
+  LevelsManager::PerformLevelSucceed();
+  EXPECT_EQ(StoredLevel(), 2);
+  RunFor(1.0f);
+  EXPECT_TRUE(Shown(*finish));
+  EXPECT_FLOAT_EQ(Opacity(*finish->textSucceed), 1.0f);
+  EXPECT_FALSE(Active(*finish->textLose));
+
+  journal.clear();
+  Orvane::Application::Events::RequestBlackFadeReset.Call();
+  EXPECT_TRUE(Shown(*fade));
+  for (int i = 0; i < 100 && GlobalStateName() != "Menu"; ++i) {
+    Run();
+    // Touches during the fade: the pad asks for the fade only while the phase is Finish.
+    if (GlobalStateName() == "Finish") Orvane::Application::Events::RequestBlackFadeReset.Call();
+  }
+  EXPECT_EQ(GlobalStateName(), "Menu");
+  EXPECT_FLOAT_EQ(Opacity(*fade->background), 1.0f);  // the level was rebuilt behind the black
+  EXPECT_EQ(Only({"build level 1", "build level 2"}), Strings{"build level 2"});
+  RunFor(2.0f);
+  EXPECT_FALSE(Shown(*fade));
+  EXPECT_TRUE(Shown(*menu));
+  EXPECT_EQ(Only({"PostReset"}).size(), 1u);
+}
+
 TEST_F(CycleTest, ProgressSurvivesAKillRightAfterTheSuccessReturns) {
   int report[2];
   ASSERT_EQ(::pipe(report), 0);

@@ -5,15 +5,22 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIComponents.h"
 #include "engine/ui/UIEventSystem.h"
 #include "framework/entities/Button.h"
+#include "framework/entities/Canvas.h"
+#include "framework/entities/ComponentRegistration.h"
 #include "framework/kernel/KernelLoadEntryPoints.h"
 #include "framework/resources/ContentStore.h"
+#include "framework/resources/Templates.h"
+#include "framework/scenes/CanvasManager.h"
+#include "framework/scenes/ScenesManager.h"
 #include "game/InitializationTable.h"
 #include "game/LoadEntryPoints.h"
 
@@ -98,14 +105,8 @@ void FlowScene::StartUp(ScreenTimes times) {
   auto& description = TextChild<Orvane::Entities::Text>(world, "Description", &preloader->transform(), "");
   description.SetText("{0}");
   preloader->description = engine::ComponentRef<Orvane::Entities::Text>(&description);
-  reports.clear();
   Place(*preloader);
-  // The preloader's first report arrived inside its creation; later ones come frame by frame.
-  reports.emplace_back(preloader->GetReportedProgress(), preloader->GetReportedStep());
-  world.AddSystem(engine::FramePhase::AfterLateUpdate, [this] {
-    if (static_cast<std::size_t>(preloader->GetReportCount()) != reports.size())
-      reports.emplace_back(preloader->GetReportedProgress(), preloader->GetReportedStep());
-  });
+  WatchReports();
 
   menu = &Presentation<Screens::Menu>(world, "Menu", canvas, times.show, times.hide);
   menu->text = engine::ComponentRef<Node>(&TextChild(world, "Text", &menu->transform(), "Touch to play"));
@@ -137,6 +138,48 @@ void FlowScene::StartUp(ScreenTimes times) {
   background.gameObject().AddComponent<engine::Image>().SetColor(engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
   fade->background = engine::ComponentRef<Node>(&Entity<Node>(background));
   Place(*fade);
+}
+
+void FlowScene::WatchReports() {
+  // The preloader's first report arrived inside its creation; later ones come frame by frame.
+  reports.clear();
+  reports.emplace_back(preloader->GetReportedProgress(), preloader->GetReportedStep());
+  world.AddSystem(engine::FramePhase::AfterLateUpdate, [this] {
+    if (static_cast<std::size_t>(preloader->GetReportCount()) != reports.size())
+      reports.emplace_back(preloader->GetReportedProgress(), preloader->GetReportedStep());
+  });
+}
+
+void FlowScene::StartUpFromTemplates() {
+  const std::filesystem::path source = std::filesystem::path(ORVANE_SOURCE_DIR) / "content/Prefabs";
+  const std::filesystem::path prefabs = engine::Paths::ContentDirectory() / "Prefabs";
+  std::filesystem::remove_all(prefabs);
+  for (const char* folder : {"Cameras", "UI"}) {
+    std::filesystem::create_directories(prefabs / folder);
+    std::filesystem::copy(source / folder, prefabs / folder, std::filesystem::copy_options::recursive);
+  }
+  Orvane::ContentStore::Reset();
+  Orvane::Templates::Reset();
+  Orvane::Templates::AddComponentTypes(&engine::RegisterUIComponents);
+  Orvane::Templates::AddComponentTypes(&engine::RegisterRenderComponents);
+  Orvane::Templates::AddComponentTypes(&Orvane::Entities::RegisterComponents);
+  Orvane::AddKernelLoadEntryPoints(phases, world);
+  Orvane::Application::AddGameLoadEntryPoints(phases, world);
+  phases.RunAll();
+
+  Orvane::Managers::ScenesManager::InstantiateCamera();
+  Orvane::Managers::ScenesManager::InstantiateCanvas();
+  Orvane::Managers::ScenesManager::InstantiatePresentations();
+  const engine::GameObject& ui = Orvane::Managers::CanvasManager::GetCanvas()->gameObject();
+  preloader = ui.GetComponentInChildren<Screens::Preloader>(true);
+  menu = ui.GetComponentInChildren<Screens::Menu>(true);
+  game = ui.GetComponentInChildren<Screens::Game>(true);
+  finish = ui.GetComponentInChildren<Screens::Finish>(true);
+  fade = ui.GetComponentInChildren<Screens::Fade>(true);
+  currency = ui.GetComponentInChildren<Orvane::Application::Panels::Currency>(true);
+  ASSERT_TRUE(preloader && menu && game && finish && fade && currency) << "a screen template is missing";
+  currencyText = currency->currencyText.get();
+  WatchReports();
 }
 
 void FlowScene::Run(int frames) {

@@ -44,10 +44,15 @@ class FlowScene : public FlowFixture {
 
   /// The load phases, then the scene with the preloader first (which starts the director).
   void StartUp(ScreenTimes times = {});
+  /// The load phases, then the scene assembled from the content's own camera, canvas, screen and
+  /// panel templates (copied into the test's content folder), as the application assembles it.
+  void StartUpFromTemplates();
   /// Runs `frames` frames of kFrame seconds.
   void Run(int frames = 1);
   /// Runs frames until the first reset has entered Menu (fails the test after 100 frames).
   void RunUntilMenu();
+  /// Runs frames for `seconds`.
+  void RunFor(float seconds) { Run(static_cast<int>(seconds / kFrame + 0.999f)); }
 
   /// The opacity of a node's UI text or image (what Base::GetFade reads).
   static float Opacity(Orvane::Entities::Node& node) { return node.GetFade(); }
@@ -68,6 +73,9 @@ class FlowScene : public FlowFixture {
 
   /// The preloader's progress reports as "progress name".
   std::vector<std::pair<float, std::string>> reports;
+
+ private:
+  void WatchReports();
 };
 
 }  // namespace flowtest
