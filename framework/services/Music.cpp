@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "framework/entities/PoolsManager.h"
 #include "framework/kernel/Events.h"
+#include "framework/kernel/NativePlugin.h"
 #include "framework/resources/SettingsManager.h"
 #include "framework/resources/StorageManager.h"
 #include "framework/services/AudioNode.h"
@@ -10,10 +11,15 @@
 namespace Orvane {
 namespace {
 bool AlwaysAvailable() { return true; }
+bool NativeIsAvailable() {
+  return Native::NativePlugin::Call(Native::Music::className, Native::Music::isAvailable).AsBool(true);
+}
 }  // namespace
 
 void Music::Initialize() {
   if (isAvailable == nullptr) isAvailable = &AlwaysAvailable;
+  // A device with the native plugin decides whether music may play (it replaces the check).
+  if (Native::NativePlugin::IsInstalled()) isAvailable = &NativeIsAvailable;
   Subscribe();
 }
 

@@ -5,7 +5,8 @@
 // never stored). The choice is stored under "states.music" and saved at once by Enable, Disable
 // and Resume; at ApplicationLoaded the stored state is read (absent: Enabled when the settings'
 // audio.music.isEnableByDefault is set, else Disabled, and nothing is written), then forced to
-// Disabled for this run when IsAvailable() is false. Main thread only.
+// Disabled for this run when IsAvailable() is false. When the native plugin is installed at
+// initialisation, its Music "isAvailable" is the check. Main thread only.
 
 #include <cstdint>
 #include <string_view>

@@ -231,6 +231,24 @@ TEST_F(ServicesFixture, GyroscopeRotationIsZeroWhileDisabledEvenWhenTurning) {
   EXPECT_EQ(journal.names, (std::vector<std::string>{"GyroscopeDisabled", "GyroscopeStateChanged"}));
 }
 
+Orvane::Native::Result MusicRefused(std::string_view className, std::string_view method,
+                                    std::span<const Orvane::Native::Value>) {
+  if (className == Orvane::Native::Music::className && method == Orvane::Native::Music::isAvailable)
+    return {true, false};
+  return {};
+}
+
+TEST_F(ServicesFixture, TheNativePluginDecidesWhetherMusicIsAvailable) {
+  StorageManager::SetInt("states.music", 0);
+  StorageManager::Save();
+  Orvane::Native::NativePlugin::Install(&MusicRefused);
+  Load();
+  EXPECT_FALSE(Music::IsAvailable());
+  EXPECT_EQ(Music::state, Music::State::Disabled);
+  EXPECT_EQ(StorageManager::GetInt("states.music", -1), 0);
+  Orvane::Native::NativePlugin::Install(nullptr);
+}
+
 Internet::Reachability Offline() { return Internet::Reachability::NotReachable; }
 
 TEST(Internet, ReachableByDefaultAndThroughAnInstalledCheck) {
