@@ -40,7 +40,7 @@ TEST_F(FontLibraryTest, TheContentListNamesTheDefaultAndBoldFamilies) {
   EXPECT_EQ(&def, &fonts.Get("Default")) << "the empty name is the default, baked once";
   EXPECT_TRUE(def.hasBold());
   EXPECT_NE(&def.bold(), &def.regular());
-  EXPECT_FLOAT_EQ(def.regular().pixelHeight(), 48.0f);
+  EXPECT_FLOAT_EQ(def.regular().pixelHeight(), 64.0f);
   const FontFamily& bold = fonts.Get("Bold");
   EXPECT_FALSE(bold.hasBold());
   EXPECT_EQ(&bold.bold(), &bold.regular()) << "bold runs of a family without a bold face use the regular one";
