@@ -16,6 +16,16 @@
 #include "framework/services/Vibration.h"
 #include "tests/framework/services/ServicesFixture.h"
 
+// Trace texts for the test events' payloads (found by argument-dependent look-up).
+namespace engine {
+inline void AppendTraceValue(std::string& out, const Vector3& v) {
+  out += std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z);
+}
+}  // namespace engine
+namespace Orvane::Entities {
+inline void AppendTraceValue(std::string& out, Node* node) { out += node != nullptr ? node->GetName() : "null"; }
+}  // namespace Orvane::Entities
+
 namespace servicestest {
 namespace {
 
@@ -25,6 +35,16 @@ using Orvane::Inspector::Subscriber;
 using Orvane::Inspector::VibrationEventAsset;
 using Orvane::Managers::PoolsManager;
 namespace Players = Orvane::Audio::Entities;
+
+// Events of the test's own that carry a position and an entity.
+struct TestEvents {
+  static inline constinit Orvane::Event<engine::Vector3> TestLanded{"TestLanded"};
+  static inline constinit Orvane::Event<int, Orvane::Entities::Node*> TestHit{"TestHit"};
+};
+const Orvane::EventRegistry::Entry testTable[] = {
+    {"TestLanded", "Test", &TestEvents::TestLanded},
+    {"TestHit", "Test", &TestEvents::TestHit},
+};
 
 std::vector<Orvane::Vibration::Style> vibrated;
 void RecordVibration(Orvane::Vibration::Style style) { vibrated.push_back(style); }
@@ -124,6 +144,34 @@ TEST_F(EventAssetsTest, ASpatialNodeFollowsTheEntityItPlaysAt) {
   EXPECT_EQ(player->GetParent(), &owner);
   owner.Dispose();
   EXPECT_FALSE(player->IsCreated());
+}
+
+TEST_F(EventAssetsTest, SpatialRecordsPlayAtTheEventsPositionOrEntity) {
+  Orvane::Events::AddRegistryTable(testTable);
+  Write("Audio/Events/spatial.yaml",
+        "class: Orvane.Inspector.SoundEventAsset\n"
+        "nodes:\n"
+        "  - events: [{name: TestLanded, validated: true, canBeSpatial: true, keyArgumentPlace: 0}]\n"
+        "    references: [{clip: Audio/Sounds/click}]\n"
+        "    spatial: true\n"
+        "  - events: [{name: TestHit, validated: true, canBeSpatial: true, canFollow: true, keyArgumentPlace: 1}]\n"
+        "    references: [{clip: Audio/Sounds/clack}]\n"
+        "    spatial: true\n"
+        "    follow: true\n");
+  Subscriber::Subscribe<SoundEventAsset>();
+  TestEvents::TestLanded.Call(engine::Vector3(1.0f, 2.0f, 3.0f));
+  auto playing = PoolsManager::GetPoolsActiveElements<Players::SoundSpatial>();
+  ASSERT_EQ(playing.size(), 1u);
+  EXPECT_EQ(playing[0]->transform().position(), engine::Vector3(1.0f, 2.0f, 3.0f));
+  EXPECT_EQ(playing[0]->GetParent(), nullptr);
+
+  auto& owner = world.CreateObject("Runner").AddComponent<Orvane::Entities::Node>();
+  owner.Create();
+  TestEvents::TestHit.Call(7, &owner);
+  playing = PoolsManager::GetPoolsActiveElements<Players::SoundSpatial>();
+  ASSERT_EQ(playing.size(), 2u);
+  EXPECT_EQ(playing[1]->GetParent(), &owner);
+  EXPECT_EQ(playing[1]->reference().clip->name(), "Audio/Sounds/clack");
 }
 
 TEST_F(EventAssetsTest, AVibrationNodeVibratesWithItsStyle) {
