@@ -1,5 +1,8 @@
 #include "game/flow/LevelsManager.h"
 
+#include "framework/services/Publisher.h"
+#include "game/settings/SettingsManager.h"
+
 #include <limits>
 
 #include "framework/resources/StorageManager.h"
@@ -55,8 +58,9 @@ void LevelsManager::PerformLevelSucceed() {
   Events::LevelSucceed.Call(state.currentLevelIndex, 0);
   Events::LevelFinished.Call(state.currentLevelIndex);
   BaseGlobalStateMachine::GetInstance().ChangeState<Controllers::GlobalStateMachine::Finish>();
-  // The rate prompt at the settings' rateLevel joins here with the publisher facade
-  // (Publisher::EnableAggressivePromotion), which does not exist yet.
+  if (state.currentLevelIndex == Application::Managers::SettingsManager::settings().rateLevel) {
+    Publisher::EnableAggressivePromotion();
+  }
 }
 
 void LevelsManager::OnPreReset() {

@@ -16,6 +16,10 @@
 #include "game/events/Events.h"
 #include "game/flow/GlobalStateMachine.h"
 #include "game/flow/UIStateMachine.h"
+#include "engine/core/Paths.h"
+#include "framework/resources/ContentStore.h"
+#include "framework/resources/FrameworkSettingsClasses.h"
+#include "game/settings/GameSettingsClasses.h"
 #include "tests/framework/resources/TempDataDir.h"
 
 namespace flowtest {
@@ -47,6 +51,12 @@ class FlowFixture : public ::testing::Test {
 
   FlowFixture() {
     journal.clear();
+    // The real content's settings (the game's application asset has rateLevel 3).
+    engine::Paths::SetContentDirectory(std::filesystem::path(ORVANE_SOURCE_DIR) / "content");
+    Orvane::ContentStore::Reset();
+    Orvane::Settings::SettingsClasses::Clear();
+    Orvane::Settings::SettingsClasses::Add(Orvane::Settings::FrameworkSettingsClasses());
+    Orvane::Settings::SettingsClasses::Add(Orvane::Application::Settings::GameSettingsClasses());
     Orvane::Application::Events::Register();
     Orvane::EventTrace::SetHook(&RecordEvent);
   }

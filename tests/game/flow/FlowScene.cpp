@@ -77,6 +77,9 @@ FlowScene::FlowScene() {
   std::filesystem::create_directories(content / "Prefabs/UI/Panels/data");
   for (const char* name : {"Currency-Menu-null", "Currency-Finish-null"})
     std::ofstream(content / "Prefabs/UI/Panels/data" / (std::string(name) + ".txt")) << "\n";
+  // The real settings: the level manager reads the application asset's rateLevel.
+  std::filesystem::copy(std::filesystem::path(ORVANE_SOURCE_DIR) / "content/Settings", content / "Settings",
+                        std::filesystem::copy_options::recursive);
   engine::Paths::SetContentDirectory(content);
   engine::Paths::SetGeneratedContentDirectory({});
   Orvane::ContentStore::Reset();

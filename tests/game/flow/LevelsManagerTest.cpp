@@ -140,6 +140,33 @@ INSTANTIATE_TEST_SUITE_P(
                 {"LevelFailed 3 0", "LevelFinished 3", "enter Finish"}, 3, 3}),
     [](const auto& outcome) { return std::string(outcome.param.name); });
 
+TEST_F(LevelsManagerTest, SucceedingTheRateLevelEnablesAggressivePromotionAfterFinish) {
+  // The content's application asset sets rateLevel 3.
+  struct Case {
+    std::int32_t level;
+    void (*end)();
+    bool promoted;
+  };
+  const Case cases[] = {{3, &LevelsManager::PerformLevelSucceed, true},
+                        {3, &LevelsManager::PerformLevelFailed, false},
+                        {2, &LevelsManager::PerformLevelSucceed, false}};
+  StartUp();
+  for (const Case& c : cases) {
+    LevelsManager::SetCurrentLevelIndex(c.level);
+    Orvane::Events::RequestReset();
+    Play();
+    journal.clear();
+    c.end();
+    const std::vector<std::string> seen = Only({"enter Finish", "PublisherAggressivePromotionEnabled"});
+    if (c.promoted) {
+      EXPECT_EQ(seen, (std::vector<std::string>{"enter Finish", "PublisherAggressivePromotionEnabled"})) << c.level;
+    } else {
+      EXPECT_EQ(seen, (std::vector<std::string>{"enter Finish"})) << c.level;
+    }
+    Global().ChangeState<GlobalStateMachine::Menu>();
+  }
+}
+
 TEST_F(LevelsManagerTest, TheDebuggingSetterTakesEffectAtTheNextResetAndStoresNothing) {
   StartUp();
   Orvane::Events::RequestReset();
