@@ -273,3 +273,13 @@ class Node : public Tweener, public ISubscribable {
   ORVANE_STATE_METHODS(Self, Base, __VA_ARGS__)                                                         \
   const ::Orvane::StateMethodTable& GetStateMethods() const override { return Self::StateMethods(); } \
   void* GetStateMethodsInstance() override { return static_cast<Self*>(this); }
+
+namespace Orvane {
+/// Entity pointers in an event's payload are what a data-driven listener can follow. (A pointer to
+/// a type only declared converts to nothing, so such payloads stay Other instead of failing.)
+template <class T>
+  requires std::is_convertible_v<T*, const volatile Entities::Node*>
+struct EventArgumentKindOf<T*> {
+  static constexpr EventArgumentKind value = EventArgumentKind::Entity;
+};
+}  // namespace Orvane

@@ -214,6 +214,14 @@ class Event final : public IEvent {
   /// the list). Use `-=` there.
   void Unsubscribe(const SubscriberHandle& handle) override;
   std::string_view GetName() const override { return name; }
+  std::span<const EventArgumentKind> ArgumentKinds() const override {
+    if constexpr (sizeof...(Args) == 0) {
+      return {};
+    } else {
+      static constexpr EventArgumentKind kinds[] = {EventArgumentKindOf<Args>::value...};
+      return kinds;
+    }
+  }
 
   /// Appends `subscriber` (after DoubleSubscriptionCheck); the same one may be added many times.
   Event& operator+=(const Subscriber& subscriber);

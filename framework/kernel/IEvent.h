@@ -3,10 +3,14 @@
 // events with Events::FindEvent and subscribes through this interface).
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <type_traits>
+
+#include "engine/core/Vector3.h"
 
 namespace Orvane {
 
@@ -38,6 +42,18 @@ class SubscriberHandle {
 /// only for the duration of the call.
 using BoxedAction = std::function<void(std::span<const std::any> payload)>;
 
+/// What an event's payload argument can give a data-driven listener: an entity to follow, a
+/// position, or nothing of the kind.
+enum class EventArgumentKind : std::uint8_t { Other, Entity, Position };
+
+/// The kind of a payload type. Positions are engine::Vector3; the entity module declares its
+/// entity pointers (framework/entities/Node.h), so an event carrying them must see that header.
+template <class T>
+struct EventArgumentKindOf {
+  static constexpr EventArgumentKind value =
+      std::is_same_v<std::remove_cvref_t<T>, engine::Vector3> ? EventArgumentKind::Position : EventArgumentKind::Other;
+};
+
 class IEvent {
  public:
   virtual ~IEvent() = default;
@@ -52,6 +68,8 @@ class IEvent {
 
   /// The event's name (its registry member name).
   virtual std::string_view GetName() const = 0;
+  /// The kind of each payload argument, in order.
+  virtual std::span<const EventArgumentKind> ArgumentKinds() const = 0;
 
  protected:
   constexpr IEvent() = default;

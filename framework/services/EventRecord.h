@@ -33,6 +33,13 @@ struct EventRecord {
   /// The registry's event named `name`; std::out_of_range ("\"name\" is not an event") when none.
   IEvent& FindEvent() const;
 
+  /// What a record of the event named `eventName` can do, from the event's payload: the first
+  /// argument that is an entity (Orvane::Entities::Node or derived) gives canBeSpatial and
+  /// canFollow, the first that is a 3-vector gives canBeSpatial only; keyArgumentPlace is its
+  /// position. None: false, false, -1. std::out_of_range when there is no such event.
+  static void CheckEventCapabilities(std::string_view eventName, bool& canBeSpatial, bool& canFollow,
+                                     std::int32_t& keyArgumentPlace);
+
   static void VisitFields(engine::FieldVisitor& v, EventRecord& r) {
     v.Field("eventId", r.eventId);
     v.Field("name", r.name);

@@ -147,7 +147,7 @@ TEST_F(EventAssetsTest, ASpatialNodeFollowsTheEntityItPlaysAt) {
 }
 
 TEST_F(EventAssetsTest, SpatialRecordsPlayAtTheEventsPositionOrEntity) {
-  Orvane::Events::AddRegistryTable(testTable);
+  Orvane::Events::AddRegistryTable(servicestest::testTable);
   Write("Audio/Events/spatial.yaml",
         "class: Orvane.Inspector.SoundEventAsset\n"
         "nodes:\n"
@@ -217,3 +217,31 @@ TEST_F(EventAssetsTest, BadContentFailsNamingTheFile) {
 
 }  // namespace
 }  // namespace servicestest
+
+TEST(EventRecord, CapabilitiesComeFromTheEventsPayload) {
+  if (Orvane::Events::FindEvent("TestLanded") == nullptr) Orvane::Events::AddRegistryTable(servicestest::testTable);
+  struct Case {
+    const char* event;
+    bool spatial;
+    bool follow;
+    std::int32_t place;
+  };
+  const Case cases[] = {
+      {"TestLanded", true, false, 0},    // a position
+      {"TestHit", true, true, 1},        // an entity after an int
+      {"ButtonClicked", false, false, -1},
+      {"LevelStarted", false, false, -1},
+  };
+  for (const Case& c : cases) {
+    bool spatial = !c.spatial, follow = !c.follow;
+    std::int32_t place = 99;
+    Orvane::Inspector::EventRecord::CheckEventCapabilities(c.event, spatial, follow, place);
+    EXPECT_EQ(spatial, c.spatial) << c.event;
+    EXPECT_EQ(follow, c.follow) << c.event;
+    EXPECT_EQ(place, c.place) << c.event;
+  }
+  bool spatial = false, follow = false;
+  std::int32_t place = 0;
+  EXPECT_THROW(Orvane::Inspector::EventRecord::CheckEventCapabilities("NoSuchEvent", spatial, follow, place),
+               std::out_of_range);
+}
