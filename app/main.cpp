@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "bridges/android/DesktopDevice.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/LoadPhases.h"
 #include "engine/core/Paths.h"
@@ -100,6 +101,7 @@ int Run(const app::Options& options) {
   Orvane::InitializationTables::Add(Orvane::Application::GameInitializationTable());
 
   engine::LoadPhases phases;
+  Orvane::Bridges::AddBridgeLoadEntryPoints(phases);
   Orvane::AddFrameworkLoadEntryPoints(phases, world);
   Orvane::Application::AddGameLoadEntryPoints(phases, world);
   phases.RunAll();
