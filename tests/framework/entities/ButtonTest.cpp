@@ -11,6 +11,11 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/UIComponents.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Instantiate.h"
+#include "engine/resources/TemplateLibrary.h"
+#include "framework/entities/ComponentRegistration.h"
 #include "framework/entities/ParticlesButton.h"
 #include "framework/kernel/Events.h"
 #include "tests/framework/entities/EntityFixture.h"
@@ -222,6 +227,47 @@ TEST_F(ButtonTest, ScriptedPointerClicksARealButton) {
                     pointer(6, engine::PointerEvent::Kind::Up, 900, 900)};
   engine::HeadlessHost(options).Run(world);
   EXPECT_EQ((std::vector<std::string>{"down", "ButtonDown", "up", "ButtonUp", "click", "ButtonClicked"}), heard);
+}
+
+}  // namespace
+}  // namespace Orvane::Entities::test
+
+namespace Orvane::Entities::test {
+namespace {
+
+// The same click on a button made from a template: a RectTransform object with an Image and the
+// Button entity, cloned under the canvas as the screens' templates are.
+TEST_F(ButtonTest, ScriptedPointerClicksAButtonMadeFromATemplate) {
+  engine::ComponentRegistry registry;
+  engine::RegisterUIComponents(registry);
+  RegisterComponents(registry);
+  engine::TemplateLibrary library(registry);
+  const engine::Template& prefab = library.LoadFromText("Prefabs/UI/play-button", R"(
+name: Play
+layer: UI
+transform: {RectTransform: {anchorMin: [0, 0], anchorMax: [0, 0], pivot: [0, 0], sizeDelta: [200, 100],
+                            anchoredPosition: [100, 100]}}
+components:
+  - Image: {color: [1, 1, 1, 1]}
+  - Orvane.Entities.Button: {targetGraphic: ., pressedColor: [0.5, 0.5, 0.5, 1]}
+)");
+  engine::GameObject& clone = engine::Instantiate(prefab, world, canvas);
+  Button* button = clone.GetComponent<Button>();
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(button->targetGraphic.get(), nullptr);  // the reference points at the clone's image
+  EXPECT_EQ(button->targetGraphic.get(), clone.GetComponent<engine::Image>());
+
+  engine::HeadlessHost::Options options;
+  options.frames = 4;
+  engine::ScriptedEvent down;
+  down.frame = 2;
+  down.pointer = {engine::PointerEvent::Kind::Down, engine::Vector2(150, 150)};
+  engine::ScriptedEvent up = down;
+  up.frame = 3;
+  up.pointer.kind = engine::PointerEvent::Kind::Up;
+  options.script = {down, up};
+  engine::HeadlessHost(options).Run(world);
+  EXPECT_EQ((std::vector<std::string>{"ButtonDown", "ButtonUp", "ButtonClicked"}), heard);
 }
 
 }  // namespace
