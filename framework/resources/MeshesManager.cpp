@@ -50,20 +50,23 @@ bool IsDescription(const engine::ResourceEntry& entry) {
 
 void MeshesManager::Initialize() {
   State& state = TheState();
-  const engine::ResourceStore& store = ContentStore::Get();
   try {
-    for (const engine::ResourceEntry& entry : ModelFiles(store)) {
-      if (IsDescription(entry)) {
-        state.described.push_back(
-            std::make_unique<engine::Mesh>(engine::MeshDescription::Parse(store.LoadText(entry), entry.file)));
-        engine::Mesh& mesh = *state.described.back();
-        state.meshesByName.Add(mesh.name(), mesh);
-        continue;
+    // The content folder first, then what the build generated (the runner character).
+    for (const engine::ResourceStore* store : {&ContentStore::Get(), ContentStore::Generated()}) {
+      if (store == nullptr) continue;
+      for (const engine::ResourceEntry& entry : ModelFiles(*store)) {
+        if (IsDescription(entry)) {
+          state.described.push_back(
+              std::make_unique<engine::Mesh>(engine::MeshDescription::Parse(store->LoadText(entry), entry.file)));
+          engine::Mesh& mesh = *state.described.back();
+          state.meshesByName.Add(mesh.name(), mesh);
+          continue;
+        }
+        state.models.push_back(std::make_unique<engine::GltfModel>(engine::GltfModel::Load(store->FullPath(entry))));
+        const engine::GltfModel& model = *state.models.back();
+        state.modelViews.push_back(&model);
+        for (const auto& mesh : model.meshes()) state.meshesByName.Add(mesh->name(), *mesh);
       }
-      state.models.push_back(std::make_unique<engine::GltfModel>(engine::GltfModel::Load(store.FullPath(entry))));
-      const engine::GltfModel& model = *state.models.back();
-      state.modelViews.push_back(&model);
-      for (const auto& mesh : model.meshes()) state.meshesByName.Add(mesh->name(), *mesh);
     }
   } catch (...) {
     state.failure = std::current_exception();

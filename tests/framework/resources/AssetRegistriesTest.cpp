@@ -13,6 +13,7 @@
 #include "engine/core/Paths.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Material.h"
+#include "engine/render/GltfModel.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/AssetRef.h"
@@ -188,6 +189,17 @@ TEST_F(AssetContent, TheContentsModelsAllLoad) {
   Orvane::ContentStore::Reset();
   EXPECT_EQ(MeshesManager::GetMeshesByName("Cube").name(), "Cube");
   EXPECT_GE(MeshesManager::GetMeshes().size(), 6u);
+}
+
+TEST_F(AssetContent, TheBuiltCharacterJoinsAfterTheContentsModels) {
+  engine::Paths::SetContentDirectory(ORVANE_SOURCE_DIR "/content");
+  engine::Paths::SetGeneratedContentDirectory(ORVANE_BINARY_DIR "/generated-content");
+  Orvane::ContentStore::Reset();
+  EXPECT_EQ(MeshesManager::GetMeshesByName("Runner").subMeshCount(), 2);
+  ASSERT_FALSE(MeshesManager::GetModels().empty());
+  EXPECT_EQ(MeshesManager::GetModels().back()->name(), "Runner");
+  EXPECT_EQ(&MeshesManager::GetMeshes().front()->name(), &MeshesManager::GetMeshesByName("Capsule").name())
+      << "the contents' own meshes come first";
 }
 
 // --- Sprites ---------------------------------------------------------------------------------

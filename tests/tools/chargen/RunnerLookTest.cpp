@@ -1,0 +1,102 @@
+// The runner drawn off screen with the jelly shader, from the front and from three quarters
+// behind (the game's view): the body fills the middle of the frame, the visor reads dark against
+// the jelly, and the pictures are left in the build folder (test-output/runner-*.png) for people.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GltfModel.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/ShaderGlobals.h"
+#include "engine/render/gl/GlRenderDevice.h"
+#include "engine/render/gl/OffscreenGlContext.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kSize = 256;
+
+class RunnerLook : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    context = OffscreenGlContext::Create(&why);
+    if (context == nullptr) GTEST_SKIP() << "No OpenGL 3.3 context can be made here: " << why;
+    device = std::make_unique<GlRenderDevice>(GlRenderDevice::Options{});
+    renderer = std::make_unique<SceneRenderer>(*device);
+    shaders = std::make_unique<ShaderLibrary>(std::filesystem::path(ORVANE_SOURCE_DIR) / "content/Shaders");
+    model = std::make_unique<GltfModel>(GltfModel::Load(std::filesystem::path(ORVANE_BINARY_DIR) /
+                                                        "generated-content/Models/Character/Runner.gltf"));
+    world = std::make_unique<World>();
+    world->input().SetScreen(kSize, kSize, 96.0f);
+    GameObject& light = world->CreateObject("light");
+    light.transform().SetRotation(Quaternion::Euler(40, 30, 0));
+    light.AddComponent<Light>();
+    GameObject& c = world->CreateObject("camera");
+    camera = &c.AddComponent<Camera>();
+    camera->SetClearFlags(CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor(Color{0.55f, 0.75f, 0.95f});
+    camera->SetFieldOfView(35);
+    jelly = std::make_unique<Material>(shaders->Get("Jelly"), "Jelly");
+    jelly->SetColor(Color{0.2f, 0.8f, 0.35f});
+    jelly->SetFloat("_FillMinY", 0.0f);
+    jelly->SetFloat("_FillMaxY", 1.1f);
+    visor = std::make_unique<Material>(shaders->Get("Lit"), "Visor");
+    root = &model->Instantiate(*world, {jelly.get(), visor.get()}, jelly.get());
+  }
+  void TearDown() override {
+    world.reset();
+    jelly.reset();
+    visor.reset();
+    renderer.reset();
+    device.reset();
+    shaders.reset();
+    context.reset();
+    RenderSettings::Reset();
+    ShaderGlobals::Reset();
+  }
+
+  Bitmap Shoot(const Vector3& from, const std::string& name) {
+    camera->transform().SetPosition(from);
+    camera->transform().LookAt({0, 0.55f, 0});
+    renderer->Render(*world);
+    Bitmap b = device->ReadPixels(nullptr);
+    b.WritePng(std::filesystem::path(ORVANE_BINARY_DIR) / "test-output" / ("runner-" + name + ".png"));
+    return b;
+  }
+
+  std::unique_ptr<OffscreenGlContext> context;
+  std::unique_ptr<GlRenderDevice> device;
+  std::unique_ptr<SceneRenderer> renderer;
+  std::unique_ptr<ShaderLibrary> shaders;
+  std::unique_ptr<GltfModel> model;
+  std::unique_ptr<World> world;
+  std::unique_ptr<Material> jelly, visor;
+  Camera* camera = nullptr;
+  GameObject* root = nullptr;
+};
+
+TEST_F(RunnerLook, TheBodyFillsTheFrameAndTheVisorReadsDark) {
+  const Bitmap front = Shoot({0, 0.7f, 3.2f}, "front");
+  const Color32 sky = front.At(4, 4);
+  const Color32 belly = front.At(kSize / 2, kSize * 35 / 100);
+  const Color32 visorMiddle = front.At(kSize / 2, kSize * 63 / 100);
+  EXPECT_GT(belly.g, belly.r + 40) << "the jelly is green";
+  EXPECT_LT(visorMiddle.r + visorMiddle.g + visorMiddle.b, belly.r + belly.g + belly.b) << "the visor is darker than the body";
+  EXPECT_NE(belly.b, sky.b);
+  Shoot({2.0f, 1.8f, -2.6f}, "behind");
+}
+
+}  // namespace
