@@ -19,6 +19,8 @@
 #include "engine/core/World.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/sdl/SdlHost.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/gl/GlRenderDevice.h"
 #include "engine/render/gl/OffscreenGlContext.h"
@@ -88,6 +90,9 @@ int Run(const app::Options& options) {
   if (options.seed) engine::Random::Seed(*options.seed);
 
   engine::World world;
+  // The world's physics, with the content's layers and collision matrix. Nothing steps it on its
+  // own: the game's UpdatesManager advances it once per frame. It goes before the world.
+  engine::PhysicsWorld physics(world, engine::PhysicsSettings::LoadDefault());
   // Sound through the platform's device; headless runs need none. Closed before the world goes.
   const std::unique_ptr<engine::AudioDevice> audio =
       engine::AudioDevice::Open(options.headless ? engine::AudioBackend::Null() : engine::AudioBackend::OpenAL());

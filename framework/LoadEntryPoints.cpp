@@ -1,6 +1,7 @@
 #include "framework/LoadEntryPoints.h"
 
 #include "engine/core/LoadPhases.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UIComponents.h"
 #include "framework/kernel/KernelLoadEntryPoints.h"
@@ -22,6 +23,7 @@ void AddFrameworkLoadEntryPoints(engine::LoadPhases& phases, engine::World& worl
   phases.Add(engine::LoadPhase::SubsystemRegistration, "Templates.EngineTypes", [] {
     Templates::AddComponentTypes(&engine::RegisterUIComponents);
     Templates::AddComponentTypes(&engine::RegisterRenderComponents);
+    Templates::AddComponentTypes(&engine::RegisterPhysicsComponents);
   });
   phases.Add(engine::LoadPhase::SubsystemRegistration, "Templates.AudioTypes",
              [] { Templates::AddComponentTypes(&Audio::RegisterComponents); });

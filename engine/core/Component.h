@@ -31,6 +31,9 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   GameObject& gameObject() const { return *gameObject_; }
+  /// Whether the component is on an object (false only for one made on its own, as the
+  /// template registry makes to check a type's fields).
+  bool isAttached() const { return gameObject_ != nullptr; }
   Transform& transform() const;
   World& world() const;
 

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 class BoxCollider : public Collider {
  public:
   BoxCollider() : Collider(ColliderShape::Box) {}
@@ -14,6 +16,10 @@ class BoxCollider : public Collider {
   const Vector3& size() const { return size_; }
   /// Full edge lengths; negative components are taken as their magnitude.
   void SetSize(const Vector3& size);
+
+  /// Template fields and their checks (PhysicsComponents.cpp).
+  static void VisitFields(FieldVisitor& visitor, BoxCollider& collider);
+  static void AfterLoad(BoxCollider& collider);
 
  private:
   Vector3 size_ = Vector3::One();

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 enum class CapsuleDirection : std::uint8_t { X = 0, Y = 1, Z = 2 };
 
 class CapsuleCollider : public Collider {
@@ -23,6 +25,10 @@ class CapsuleCollider : public Collider {
   void SetHeight(float height);
   CapsuleDirection direction() const { return direction_; }
   void SetDirection(CapsuleDirection direction);
+
+  /// Template fields and their checks (PhysicsComponents.cpp).
+  static void VisitFields(FieldVisitor& visitor, CapsuleCollider& collider);
+  static void AfterLoad(CapsuleCollider& collider);
 
  private:
   float radius_ = 0.5f;

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 class CharacterJoint : public Joint {
  public:
   CharacterJoint() = default;
@@ -27,6 +29,10 @@ class CharacterJoint : public Joint {
   float swing2Limit() const { return swing2_; }
   /// Swing limits in degrees, 0..180 (std::invalid_argument otherwise).
   void SetSwingLimits(float swing1Degrees, float swing2Degrees);
+
+  /// Template fields and their checks (PhysicsComponents.cpp).
+  static void VisitFields(FieldVisitor& visitor, CharacterJoint& joint);
+  static void AfterLoad(CharacterJoint& joint);
 
  private:
   Vector3 axis_ = Vector3::Right();

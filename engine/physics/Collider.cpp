@@ -9,7 +9,7 @@ namespace engine {
 
 Collider::~Collider() {
   // Normally it left in OnDisable; queued contact events must still forget it.
-  if (detail::PhysicsScene* scene = scene_ != nullptr ? scene_ : detail::FindScene(world())) {
+  if (detail::PhysicsScene* scene = scene_ != nullptr ? scene_ : isAttached() ? detail::FindScene(world()) : nullptr) {
     scene->ColliderDeleted(*this);
   }
 }

@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 class Rigidbody;
 namespace detail {
 class PhysicsScene;
@@ -45,6 +47,9 @@ class Collider : public Component {
   /// World-space bounding box as the physics world last placed it; zero-sized at the object's
   /// position while not in a physics world.
   Bounds bounds() const;
+
+  /// The fields every collider shares (`isTrigger`, `center`); subclasses visit them first.
+  static void VisitFields(FieldVisitor& visitor, Collider& collider);
 
  protected:
   explicit Collider(ColliderShape shape) : shape_(shape) {}

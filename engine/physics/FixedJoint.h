@@ -5,9 +5,15 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 class FixedJoint : public Joint {
  public:
   FixedJoint() = default;
+
+  /// Template fields and their checks (PhysicsComponents.cpp).
+  static void VisitFields(FieldVisitor& visitor, FixedJoint& joint);
+  static void AfterLoad(FixedJoint& joint);
 };
 
 }  // namespace engine

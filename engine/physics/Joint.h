@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 class Rigidbody;
 namespace detail {
 class PhysicsScene;
@@ -35,6 +37,11 @@ class Joint : public Component {
   void SetEnableCollision(bool enable);
   /// Whether the joint holds its bodies now.
   bool isActing() const;
+
+  /// The fields every joint shares (`connectedBody`, `anchor`, `enableCollision`); subclasses
+  /// visit them first and call AfterLoad.
+  static void VisitFields(FieldVisitor& visitor, Joint& joint);
+  static void AfterLoad(Joint& joint);
 
  protected:
   Joint() = default;

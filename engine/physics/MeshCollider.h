@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 class MeshCollider : public Collider {
  public:
   MeshCollider() : Collider(ColliderShape::Mesh) {}
@@ -23,6 +25,10 @@ class MeshCollider : public Collider {
   std::span<const Vector3> vertices() const { return vertices_; }
   std::span<const std::uint32_t> indices() const { return indices_; }
   std::size_t triangleCount() const { return indices_.size() / 3; }
+
+  /// Template fields and their checks (PhysicsComponents.cpp).
+  static void VisitFields(FieldVisitor& visitor, MeshCollider& collider);
+  static void AfterLoad(MeshCollider& collider);
 
  private:
   std::vector<Vector3> vertices_;

@@ -28,7 +28,7 @@ Rigidbody::~Rigidbody() {
     joint->measured_ = false;
     joint->Reconfigure();
   }
-  if (detail::PhysicsScene* scene = scene_ != nullptr ? scene_ : detail::FindScene(world())) scene->BodyDeleted(*this);
+  if (detail::PhysicsScene* scene = scene_ != nullptr ? scene_ : isAttached() ? detail::FindScene(world()) : nullptr) scene->BodyDeleted(*this);
 }
 
 void Rigidbody::OnEnable() {

@@ -22,6 +22,8 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 class Joint;
 namespace detail {
 class PhysicsScene;
@@ -84,6 +86,10 @@ class Rigidbody : public Component {
   Vector3 worldCenterOfMass() const;
   /// Whether the body is in a physics world now.
   bool isInPhysicsWorld() const { return scene_ != nullptr; }
+
+  /// Template fields and their checks (PhysicsComponents.cpp).
+  static void VisitFields(FieldVisitor& visitor, Rigidbody& body);
+  static void AfterLoad(Rigidbody& body);
 
  protected:
   void OnEnable() override;

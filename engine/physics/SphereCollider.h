@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 class SphereCollider : public Collider {
  public:
   SphereCollider() : Collider(ColliderShape::Sphere) {}
@@ -14,6 +16,10 @@ class SphereCollider : public Collider {
   float radius() const { return radius_; }
   /// Metres before scale; a negative radius is taken as its magnitude.
   void SetRadius(float radius);
+
+  /// Template fields and their checks (PhysicsComponents.cpp).
+  static void VisitFields(FieldVisitor& visitor, SphereCollider& collider);
+  static void AfterLoad(SphereCollider& collider);
 
  private:
   float radius_ = 0.5f;
