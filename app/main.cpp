@@ -26,6 +26,7 @@
 #include "engine/render/gl/OffscreenGlContext.h"
 #include "engine/render/null/NullRenderDevice.h"
 #include "engine/uirender/UIRenderer.h"
+#include "engine/uirender/WorldGraphicsRenderer.h"
 #include "framework/InitializationTable.h"
 #include "framework/LoadEntryPoints.h"
 #include "framework/kernel/Director.h"
@@ -147,6 +148,9 @@ int Run(const app::Options& options) {
   // The canvases draw through their cameras or over the screen, under either host.
   engine::UIRenderer uiRenderer(world, engine::Paths::ContentDirectory());
   uiRenderer.Attach();
+  // Sprites and labels placed in the level (gate colours) draw in the scene's camera passes.
+  engine::WorldGraphicsRenderer worldGraphics(world, uiRenderer.defaultMaterial().shader(), uiRenderer.fonts());
+  worldGraphics.Attach();
   if (options.headless) {
     engine::HeadlessHost::Options hostOptions;
     hostOptions.frames = options.frames > 0 ? options.frames : 600;

@@ -13,6 +13,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SceneQuads.h"
 #include "engine/render/ScreenOverlay.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderGlobals.h"
@@ -129,6 +130,7 @@ SceneRenderer::SceneRenderer(RenderDevice& device, Options options) : device_(de
   itemInstances_.reserve(1024);
   order_.reserve(1024);
   cameras_.reserve(8);
+  sceneSources_.reserve(4);
   frame_.passes.reserve(8);
   frame_.draws.reserve(256);
   frame_.instances.reserve(1024);
@@ -265,6 +267,12 @@ void SceneRenderer::BuildPass(const Camera& camera, const RenderTexture* target,
     renderer->Collect(collector);
   }
   EmitItems();
+  // World-space sprites and texts, then the camera's canvases.
+  sceneSources_.clear();
+  for (const auto& [w, source] : SceneQuads::Sources()) {
+    if (w == &world) sceneSources_.push_back(source);
+  }
+  EmitQuads(sceneSources_, {&camera, pass.viewport});
   EmitQuads(camera.quadSources(), {&camera, pass.viewport});
 
   pass.drawCount = static_cast<std::uint32_t>(frame_.draws.size()) - pass.firstDraw;

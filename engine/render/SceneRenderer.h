@@ -7,8 +7,9 @@
 // opaque draws sorted by queue, state and mesh (front to back within a state), transparent
 // draws back to front; runs of equal mesh and material state become one instanced draw, the
 // per-object matrix and instanced properties (such as "_BaseColor") going into per-instance
-// data. Materials that differ only in instanced properties share a draw. Then the camera's
-// quad sources (the UI) draw in their own order. Screen overlays (ScreenOverlay) draw last,
+// data. Materials that differ only in instanced properties share a draw. Then the world's scene
+// quad sources (SceneQuads: sprites and texts in the world) and the camera's quad sources (the
+// UI) draw in their own order. Screen overlays (ScreenOverlay) draw last,
 // over everything, in pixels.
 //
 // A host attaches it to a world (AttachTo) so that every frame renders after LateUpdate.
@@ -71,6 +72,7 @@ class SceneRenderer {
   std::vector<const Camera*> cameras_;
   QuadBatch quads_;
   std::vector<QuadSource*> overlaySources_;
+  std::vector<QuadSource*> sceneSources_;
   World* attached_ = nullptr;
   std::uint32_t systemId_ = 0;
 };

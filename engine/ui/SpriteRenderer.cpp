@@ -5,8 +5,12 @@
 #include "engine/ui/ImageGeometry.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIMesh.h"
+#include "engine/ui/WorldGraphics.h"
 
 namespace engine {
+
+void SpriteRenderer::OnEnable() { WorldGraphics::Add(this); }
+void SpriteRenderer::OnDisable() { WorldGraphics::Remove(this); }
 
 void SpriteRenderer::SetSprite(const Sprite* sprite) {
   sprite_ = sprite;

@@ -1,7 +1,7 @@
 #pragma once
 // engine::SpriteRenderer — a sprite drawn in the 3-D world on the object's XY plane, about the
 // sprite's pivot at the object's origin, in world units (the sprite's pixels over its pixels per
-// unit), tinted and optionally mirrored.
+// unit), tinted and optionally mirrored. uirender's WorldGraphicsRenderer draws it.
 
 #include <cstdint>
 
@@ -62,6 +62,8 @@ class SpriteRenderer : public Component {
   static void VisitFields(FieldVisitor& visitor, SpriteRenderer& renderer);
 
  protected:
+  void OnEnable() override;
+  void OnDisable() override;
   bool ReceivesFrameCalls() const override { return false; }
 
  private:

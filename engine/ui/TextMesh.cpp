@@ -3,8 +3,12 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/WorldGraphics.h"
 
 namespace engine {
+
+void TextMesh::OnEnable() { WorldGraphics::Add(this); }
+void TextMesh::OnDisable() { WorldGraphics::Remove(this); }
 
 void TextMesh::SetText(std::string text) {
   if (text_ == text) return;

@@ -1,6 +1,7 @@
 #pragma once
 // engine::TextMesh — text placed in the 3-D world (not on a canvas): the string, font, colour and
-// how it sits about the object's origin. The renderer lays out and draws the glyphs.
+// how it sits about the object's origin. uirender's
+// WorldGraphicsRenderer lays out and draws the glyphs.
 
 #include <cstdint>
 #include <string>
@@ -53,6 +54,8 @@ class TextMesh : public Component {
   std::uint32_t version() const { return version_; }
 
  protected:
+  void OnEnable() override;
+  void OnDisable() override;
   bool ReceivesFrameCalls() const override { return false; }
 
  private:

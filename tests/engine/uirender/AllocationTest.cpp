@@ -12,6 +12,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/TextMesh.h"
+#include "engine/uirender/WorldGraphicsRenderer.h"
 #include "tests/engine/uirender/UIRenderFixture.h"
 
 namespace {
@@ -106,6 +109,54 @@ TEST_F(UIAllocation, DrawingAFullUiDoesNotAllocateInSteadyState) {
   for (int i = 0; i < 60; ++i) {
     bar.SetFillAmount(static_cast<float>(i % 100) / 100.0f);
     fade.SetAlpha(0.5f + 0.5f * static_cast<float>(i % 2));
+    Frame();
+  }
+  EXPECT_EQ(allocations.load() - before, 0) << "allocations in 60 frames";
+}
+
+TEST_F(UIAllocation, DrawingWorldSpritesAndTextsDoesNotAllocateInSteadyState) {
+  WorldGraphicsRenderer graphics(*world, ContentShaders().Get("UI"), ContentFonts());
+  graphics.Attach();
+  Sprite gate;
+  gate.name = "gate";
+  gate.texture = "white";
+  gate.textureSize = {64, 64};
+  gate.rect = {0, 0, 64, 64};
+  gate.border = {8, 8, 8, 8};
+  gate.pixelsPerUnit = 64;
+  std::vector<SpriteRenderer*> sprites;
+  for (int i = 0; i < 40; ++i) {
+    GameObject& o = world->CreateObject("gate");
+    o.transform().SetPosition({static_cast<float>(i % 5) - 2.0f, 0.0f, static_cast<float>(i)});
+    SpriteRenderer& s = o.AddComponent<SpriteRenderer>();
+    s.SetSprite(&gate);
+    s.SetDrawMode(i % 2 == 0 ? SpriteDrawMode::Sliced : SpriteDrawMode::Simple);
+    s.SetSize({2, 1});
+    sprites.push_back(&s);
+  }
+  TextMesh* counter = nullptr;
+  for (int i = 0; i < 8; ++i) {
+    GameObject& o = world->CreateObject("label");
+    o.transform().SetPosition({0.0f, 1.0f, static_cast<float>(i) * 3.0f});
+    TextMesh& t = o.AddComponent<TextMesh>();
+    t.SetText("x2 <b>+10</b>");
+    t.SetCharacterSize(0.02f);
+    t.SetAnchor(TextAnchor::MiddleCenter);
+    counter = &t;
+  }
+  const auto animate = [&](int frame) {
+    sprites[0]->SetColor(frame % 2 == 0 ? Color::Red() : Color::Blue());
+    counter->SetText(frame % 2 == 0 ? "x2 <b>+10</b>" : "x3 <b>+10</b>");
+    camera->transform().SetPosition({0.0f, 2.0f, -5.0f + static_cast<float>(frame % 10) * 0.1f});
+  };
+  for (int i = 0; i < 10; ++i) {
+    animate(i);
+    Frame();
+  }
+  ASSERT_GT(graphics.lastDrawn(), 10u);
+  const long before = allocations.load();
+  for (int i = 0; i < 60; ++i) {
+    animate(i);
     Frame();
   }
   EXPECT_EQ(allocations.load() - before, 0) << "allocations in 60 frames";
