@@ -1,5 +1,6 @@
 #include "framework/LoadEntryPoints.h"
 
+#include "engine/bezier/fields/BezierComponents.h"
 #include "engine/core/LoadPhases.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
@@ -24,6 +25,7 @@ void AddFrameworkLoadEntryPoints(engine::LoadPhases& phases, engine::World& worl
     Templates::AddComponentTypes(&engine::RegisterUIComponents);
     Templates::AddComponentTypes(&engine::RegisterRenderComponents);
     Templates::AddComponentTypes(&engine::RegisterPhysicsComponents);
+    Templates::AddComponentTypes(&engine::RegisterBezierComponents);
   });
   phases.Add(engine::LoadPhase::SubsystemRegistration, "Templates.AudioTypes",
              [] { Templates::AddComponentTypes(&Audio::RegisterComponents); });
