@@ -1,5 +1,6 @@
 #include "framework/LoadEntryPoints.h"
 
+#include "engine/animation/AnimationComponents.h"
 #include "engine/bezier/fields/BezierComponents.h"
 #include "engine/core/LoadPhases.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -26,6 +27,7 @@ void AddFrameworkLoadEntryPoints(engine::LoadPhases& phases, engine::World& worl
     Templates::AddComponentTypes(&engine::RegisterRenderComponents);
     Templates::AddComponentTypes(&engine::RegisterPhysicsComponents);
     Templates::AddComponentTypes(&engine::RegisterBezierComponents);
+    Templates::AddComponentTypes(&engine::RegisterAnimationComponents);
   });
   phases.Add(engine::LoadPhase::SubsystemRegistration, "Templates.AudioTypes",
              [] { Templates::AddComponentTypes(&Audio::RegisterComponents); });

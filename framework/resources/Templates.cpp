@@ -10,6 +10,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/resources/TemplateLibrary.h"
+#include "framework/resources/AnimationClipsManager.h"
 #include "framework/resources/ContentStore.h"
 #include "framework/resources/MaterialsManager.h"
 #include "framework/resources/MeshesManager.h"
@@ -51,6 +52,7 @@ engine::AssetResolvers& Templates::Assets() {
     Managers::MaterialsManager::InstallAssetResolver(*state.assets);
     Managers::MeshesManager::InstallAssetResolver(*state.assets);
     Managers::SpritesManager::InstallAssetResolver(*state.assets);
+    Managers::AnimationClipsManager::InstallAssetResolver(*state.assets);
   }
   return *state.assets;
 }

@@ -1,5 +1,6 @@
 // The name registries of materials, meshes and sprites, read from a content folder of the test's
 // own: what they load, their exact failure texts, and the asset look-ups templates use.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "engine/core/Paths.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Material.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/render/GltfModel.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/Sprite.h"
 #include "framework/resources/ContentStore.h"
 #include "framework/resources/MaterialsManager.h"
+#include "framework/resources/AnimationClipsManager.h"
 #include "framework/resources/MeshesManager.h"
 #include "framework/resources/SpritesManager.h"
 #include "framework/resources/Templates.h"
@@ -28,6 +31,7 @@
 namespace {
 
 using Orvane::Managers::MaterialsManager;
+using Orvane::Managers::AnimationClipsManager;
 using Orvane::Managers::MeshesManager;
 using Orvane::Managers::SpritesManager;
 
@@ -200,6 +204,29 @@ TEST_F(AssetContent, TheBuiltCharacterJoinsAfterTheContentsModels) {
   EXPECT_EQ(MeshesManager::GetModels().back()->name(), "Runner");
   EXPECT_EQ(&MeshesManager::GetMeshes().front()->name(), &MeshesManager::GetMeshesByName("Capsule").name())
       << "the contents' own meshes come first";
+}
+
+// --- Animation clips -------------------------------------------------------------------------
+
+TEST_F(AssetContent, ClipsAreReadFromTheirDescriptionsAndNamedAfterTheirFiles) {
+  Write("Animations/Items/pulse.yaml", "wrap: loop\ncurves:\n  - {property: localScale, keys: [[0, [1, 1, 1]], [0.5, [1.2, 1.2, 1.2]]]}\n");
+  EXPECT_EQ(AnimationClipsManager::GetClipByName("pulse").wrapMode(), engine::AnimationWrapMode::Loop);
+  EXPECT_EQ(FailureOf([] { AnimationClipsManager::GetClipByName("spin"); }), "AnimationClip with name <b>spin</b> did not found");
+  const auto* resolver = Orvane::Templates::Assets().Get(typeid(engine::AnimationClip*));
+  ASSERT_NE(resolver, nullptr);
+  EXPECT_EQ(resolver->find("pulse"), &AnimationClipsManager::GetClipByName("pulse"));
+}
+
+TEST_F(AssetContent, ATakenClipNameStopsTheLoading) {
+  const std::string ok = "curves:\n  - {property: localScale, keys: [[0, [1, 1, 1]]]}\n";
+  Write("Animations/a/pulse.yaml", ok);
+  Write("Animations/b/pulse.yaml", ok);
+  EXPECT_EQ(FailureOf([] { AnimationClipsManager::GetClips(); }), "AnimationClip with name <b>pulse</b> already added to the dictionary");
+}
+
+TEST_F(AssetContent, ABadClipDescriptionStopsTheLoadingNamingItsFileAndLine) {
+  Write("Animations/spin.yaml", "curves:\n  - {property: spin, keys: [[0, 1]]}\n");
+  EXPECT_THAT(FailureOf([] { AnimationClipsManager::GetClips(); }), testing::HasSubstr("Animations/spin.yaml:2:"));
 }
 
 // --- Sprites ---------------------------------------------------------------------------------

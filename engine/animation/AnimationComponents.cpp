@@ -1,0 +1,18 @@
+#include "engine/animation/AnimationComponents.h"
+
+#include "engine/animation/Animation.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Fields.h"
+
+namespace engine {
+
+void Animation::VisitFields(FieldVisitor& v, Animation& a) {
+  v.Field("clip", a.clip_);
+  v.Field("clips", a.clips_);
+  v.Field("playAutomatically", a.playAutomatically_);
+  v.Field("speed", a.speed_);
+}
+
+void RegisterAnimationComponents(ComponentRegistry& registry) { registry.Add<Animation>("Animation"); }
+
+}  // namespace engine
