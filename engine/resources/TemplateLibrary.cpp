@@ -366,17 +366,36 @@ const Template& TemplateLibrary::Load(std::string_view path) {
   if (store_ == nullptr) {
     throw ResourceError("Template " + Quoted(path) + " cannot be loaded: the template library has no resource store");
   }
-  const ResourceEntry entry = store_->Find(path, ResourceKind::Yaml());
-  const std::string text = store_->LoadText(entry);
+  const ResourceStore& store = StoreFor(path);
+  const ResourceEntry entry = store.Find(path, ResourceKind::Yaml());
+  const std::string text = store.LoadText(entry);
   return Build(entry.path, entry.file, text);
+}
+
+const ResourceStore& TemplateLibrary::StoreFor(std::string_view path) const {
+  if (fallback_ != nullptr && !store_->Contains(path, ResourceKind::Yaml()) &&
+      fallback_->Contains(path, ResourceKind::Yaml())) {
+    return *fallback_;
+  }
+  return *store_;
 }
 
 std::vector<const Template*> TemplateLibrary::LoadAll(std::string_view folder) {
   if (store_ == nullptr) {
     throw ResourceError("Templates in " + Quoted(folder) + " cannot be loaded: the template library has no resource store");
   }
+  std::vector<ResourceEntry> entries = store_->List(folder, ResourceKind::Yaml());
+  if (fallback_ != nullptr) {
+    for (ResourceEntry& entry : fallback_->List(folder, ResourceKind::Yaml())) {
+      const bool shadowed = std::any_of(entries.begin(), entries.end(),
+                                        [&](const ResourceEntry& e) { return e.path == entry.path; });
+      if (!shadowed) entries.push_back(std::move(entry));
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const ResourceEntry& a, const ResourceEntry& b) { return a.path < b.path; });
+  }
   std::vector<const Template*> out;
-  for (const ResourceEntry& entry : store_->List(folder, ResourceKind::Yaml())) out.push_back(&Load(entry.path));
+  for (const ResourceEntry& entry : entries) out.push_back(&Load(entry.path));
   return out;
 }
 
@@ -426,7 +445,8 @@ void TemplateLibrary::CheckExists(std::string_view path, const YamlNode& at, con
   if (FindLoaded(path) != nullptr) return;
   bool found = false;
   try {
-    found = store_ != nullptr && store_->Contains(path, ResourceKind::Yaml());
+    found = store_ != nullptr && (store_->Contains(path, ResourceKind::Yaml()) ||
+                                  (fallback_ != nullptr && fallback_->Contains(path, ResourceKind::Yaml())));
   } catch (const ResourceError& e) {
     context.Fail(at, e.detail());
   }

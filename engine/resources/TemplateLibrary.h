@@ -33,6 +33,9 @@ class TemplateLibrary {
   /// must outlive every TemplateRef read through it.
   explicit TemplateLibrary(const ComponentRegistry& registry, const ResourceStore* store = nullptr,
                            const AssetResolvers* assets = nullptr);
+  /// Adds a store searched after the first one (the content a build generated). A path both
+  /// stores hold is read from the first; LoadAll lists both, merged in path order.
+  void AddFallbackStore(const ResourceStore* store) { fallback_ = store; }
   ~TemplateLibrary();
   TemplateLibrary(const TemplateLibrary&) = delete;
   TemplateLibrary& operator=(const TemplateLibrary&) = delete;
@@ -60,6 +63,9 @@ class TemplateLibrary {
 
   const ComponentRegistry& registry_;
   const ResourceStore* store_;
+  const ResourceStore* fallback_ = nullptr;
+  // The store that holds `path`: the first, else the fallback when it has it.
+  const ResourceStore& StoreFor(std::string_view path) const;
   LoadOptions options_;
   std::unique_ptr<World> world_;
   GameObject* holder_ = nullptr;  // inactive parent of every prototype
