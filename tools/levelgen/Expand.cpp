@@ -47,7 +47,7 @@ std::string ExpandLayout(const Layout& layout) {
   y << "  - {name: FinishPivot, " << Pose(track.end() + end.forward * kBlockGap, 0, track.endYaw) << "}\n";
   y << "  - name: Track\n";
   y << "    components:\n";
-  y << "      - PathCreator:\n";
+  y << "      - PathComponent:\n";
   y << "          points:\n";
   for (const Vector3& p : track.points) y << "            - " << Vec(p) << "\n";
   int index = 0;
@@ -77,6 +77,7 @@ std::string ExpandLayout(const Layout& layout) {
         y << "    components:\n";
         y << "      - Orvane.Application.Entities.RotatingObstacle: {axis: [0, 1, 0], time: " << Num(f.time)
           << ", delayOnStart: " << Num(f.delay) << ", randomRotationDirection: true}\n";
+        y << "      - Rigidbody: {isKinematic: true, useGravity: false}\n";
         y << "    children:\n";
         y << "      - {template: Prefabs/World/Obstacles/spinner-post, name: Post}\n";
         y << "      - {template: Prefabs/World/Obstacles/spinner-bar, name: Bar, scale: " << Vec(Vector3(f.length, 1, 1))
@@ -88,6 +89,7 @@ std::string ExpandLayout(const Layout& layout) {
         y << "    components:\n";
         y << "      - Orvane.Application.Entities.ShiftingObstacle: {axis: [1, 0, 0], moveRange: " << Num(f.range)
           << ", time: " << Num(f.time) << ", delayOnStart: " << Num(f.delay) << ", pause1: 0.3, pause2: 0.3}\n";
+        y << "      - Rigidbody: {isKinematic: true, useGravity: false}\n";
         y << "    children:\n";
         y << "      - {template: Prefabs/World/Obstacles/block, name: Block, scale: " << Vec(Vector3(f.width, 1, 1))
           << "}\n";
