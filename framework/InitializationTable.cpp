@@ -14,11 +14,21 @@
 #include "framework/scenes/CanvasManager.h"
 #include "framework/scenes/PrefabsManager.h"
 #include "framework/scenes/ScenesManager.h"
+#include "framework/services/Ad.h"
+#include "framework/services/Analytics.h"
 #include "framework/services/AudioManager.h"
+#include "framework/services/Banner.h"
 #include "framework/services/EventAsset.h"
 #include "framework/services/Gyroscope.h"
+#include "framework/services/Incentivized.h"
+#include "framework/services/Interstitial.h"
 #include "framework/services/Music.h"
+#include "framework/services/Promotion.h"
+#include "framework/services/Prompt.h"
+#include "framework/services/Services.h"
+#include "framework/services/Share.h"
 #include "framework/services/Sound.h"
+#include "framework/services/Square.h"
 #include "framework/services/Vibration.h"
 #include "framework/statemachines/InitializationRow.h"
 
@@ -30,10 +40,21 @@ namespace {
 // table, in their place, as they are built; InitializationRow also binds a type's state methods
 // (ORVANE_STATE_METHODS) at its turn.
 constexpr InitializationType table[] = {
+    InitializationRow<Ad>("Ad", "Orvane", Attributes::RuntimeInitialization{}),
+    InitializationRow<Banner>("Banner", "Orvane", Attributes::RuntimeInitialization{}),
+    InitializationRow<Incentivized>("Incentivized", "Orvane", Attributes::RuntimeInitialization{}),
+    InitializationRow<Interstitial>("Interstitial", "Orvane", Attributes::RuntimeInitialization{}),
+    InitializationRow<Promotion>("Promotion", "Orvane", Attributes::RuntimeInitialization{}),
+    InitializationRow<Square>("Square", "Orvane", Attributes::RuntimeInitialization{}),
+    InitializationRow<Alert>("Alert", "Orvane", Attributes::RuntimeInitialization{}),
+    InitializationRow<Analytics>("Analytics", "Orvane", Attributes::RuntimeInitialization{}),
     InitializationRow<Build>("Build", "Orvane", Attributes::RuntimeInitialization{}),
     InitializationRow<Develop>("Develop", "Orvane", Attributes::RuntimeInitialization{}),
     InitializationRow<Gyroscope>("Gyroscope", "Orvane", Attributes::RuntimeInitialization{}),
     InitializationRow<Music>("Music", "Orvane", Attributes::RuntimeInitialization{}),
+    InitializationRow<Prompt>("Prompt", "Orvane", Attributes::RuntimeInitialization{}),
+    InitializationRow<Services>("Services", "Orvane", Attributes::RuntimeInitialization{}),
+    InitializationRow<Share>("Share", "Orvane", Attributes::RuntimeInitialization{}),
     InitializationRow<Sound>("Sound", "Orvane", Attributes::RuntimeInitialization{}),
     InitializationRow<Vibration>("Vibration", "Orvane", Attributes::RuntimeInitialization{}),
     InitializationRow<Managers::AudioManager>("AudioManager", "Orvane.Managers"),

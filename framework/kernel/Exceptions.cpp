@@ -18,4 +18,6 @@ NotSupportedNativeDependency::NotSupportedNativeDependency()
 NotSupportedPublisherDependency::NotSupportedPublisherDependency()
     : NotSupportedDependency({"@orvane", "@brenlow", "@velmora"}) {}
 
+NotImplemented::NotImplemented() : Exception("The method or operation is not implemented.") {}
+
 }  // namespace Orvane::Exceptions

@@ -36,4 +36,18 @@ class NotSupportedPublisherDependency : public NotSupportedDependency {
   NotSupportedPublisherDependency();
 };
 
+/// An operation that exists but has no implementation on this platform or bridge:
+/// "The method or operation is not implemented." (or the given text).
+class NotImplemented : public Exception {
+ public:
+  NotImplemented();
+  explicit NotImplemented(const std::string& message) : Exception(message) {}
+};
+
+/// An operation called when the object's state does not allow it (no value to give).
+class InvalidOperation : public Exception {
+ public:
+  explicit InvalidOperation(const std::string& message) : Exception(message) {}
+};
+
 }  // namespace Orvane::Exceptions

@@ -45,8 +45,12 @@ struct Ad {
 }  // namespace Ad
 
 struct Data {
-  std::string index;  ///< the application's store index (store and review pages)
-  static void VisitFields(engine::FieldVisitor& v, Data& r) { v.Field("index", r.index); }
+  std::string index;    ///< the application's store index (store and review pages)
+  std::string package;  ///< the application's package identifier (empty: the same as index)
+  static void VisitFields(engine::FieldVisitor& v, Data& r) {
+    v.Field("index", r.index);
+    v.Field("package", r.package);
+  }
 };
 
 namespace Audio {
@@ -84,18 +88,78 @@ struct Services {
   }
 };
 
+/// The maker's own accounts and SDK keys (configured per build).
+struct Publisher {
+  std::string twitterId;    ///< 9 decimal digits
+  std::string twitterName;  ///< the handle
+  std::string facebookId;   ///< 15 decimal digits
+  std::string instagramId;  ///< the handle
+  std::string youtubeId;    ///< "channel/" + the channel id
+  std::string tenjinId;     ///< the attribution SDK key
+  std::string applovinId;   ///< the ad-mediation SDK key
+  static void VisitFields(engine::FieldVisitor& v, Publisher& r) {
+    v.Field("twitterId", r.twitterId);
+    v.Field("twitterName", r.twitterName);
+    v.Field("facebookId", r.facebookId);
+    v.Field("instagramId", r.instagramId);
+    v.Field("youtubeId", r.youtubeId);
+    v.Field("tenjinId", r.tenjinId);
+    v.Field("applovinId", r.applovinId);
+  }
+};
+
+/// Web addresses the desktop and the remote API use. Only https addresses are ever opened.
+struct Links {
+  /// The store's page for an application: "{id}" is replaced by the package identifier.
+  std::string store;
+  /// The store's rating page, same form; empty: the store page.
+  std::string review;
+  /// Social pages: "{id}" is replaced by the account id (and "{name}" by the name for twitter).
+  std::string twitter;
+  std::string facebook;
+  std::string instagram;
+  std::string youtube;
+  /// The address mail is written to.
+  std::string mail;
+  static void VisitFields(engine::FieldVisitor& v, Links& r) {
+    v.Field("store", r.store);
+    v.Field("review", r.review);
+    v.Field("twitter", r.twitter);
+    v.Field("facebook", r.facebook);
+    v.Field("instagram", r.instagram);
+    v.Field("youtube", r.youtube);
+    v.Field("mail", r.mail);
+  }
+};
+
+/// The maker's web API: its https origin and the client access token (never logged).
+struct Api {
+  std::string basement;
+  std::string token;
+  static void VisitFields(engine::FieldVisitor& v, Api& r) {
+    v.Field("basement", r.basement);
+    v.Field("token", r.token);
+  }
+};
+
 struct Settings {
   Ad::Ad ad;
   Data data;
   Audio::Audio audio;
   Vibration::Vibration vibration;
   Services services;
+  Publisher publisher;
+  Links links;
+  Api api;
   static void VisitFields(engine::FieldVisitor& v, Settings& r) {
     v.Field("ad", r.ad);
     v.Field("data", r.data);
     v.Field("audio", r.audio);
     v.Field("vibration", r.vibration);
     v.Field("services", r.services);
+    v.Field("publisher", r.publisher);
+    v.Field("links", r.links);
+    v.Field("api", r.api);
   }
 };
 
