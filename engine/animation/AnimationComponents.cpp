@@ -1,6 +1,7 @@
 #include "engine/animation/AnimationComponents.h"
 
 #include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Fields.h"
 
@@ -13,6 +14,14 @@ void Animation::VisitFields(FieldVisitor& v, Animation& a) {
   v.Field("speed", a.speed_);
 }
 
-void RegisterAnimationComponents(ComponentRegistry& registry) { registry.Add<Animation>("Animation"); }
+void Animator::VisitFields(FieldVisitor& v, Animator& a) {
+  v.Field("controller", a.controller_);
+  v.Field("speed", a.speed_);
+}
+
+void RegisterAnimationComponents(ComponentRegistry& registry) {
+  registry.Add<Animation>("Animation");
+  registry.Add<Animator>("Animator");
+}
 
 }  // namespace engine

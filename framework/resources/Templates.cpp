@@ -11,6 +11,7 @@
 #include "engine/resources/Instantiate.h"
 #include "engine/resources/TemplateLibrary.h"
 #include "framework/resources/AnimationClipsManager.h"
+#include "framework/resources/AnimatorControllersManager.h"
 #include "framework/resources/ContentStore.h"
 #include "framework/resources/MaterialsManager.h"
 #include "framework/resources/MeshesManager.h"
@@ -53,6 +54,7 @@ engine::AssetResolvers& Templates::Assets() {
     Managers::MeshesManager::InstallAssetResolver(*state.assets);
     Managers::SpritesManager::InstallAssetResolver(*state.assets);
     Managers::AnimationClipsManager::InstallAssetResolver(*state.assets);
+    Managers::AnimatorControllersManager::InstallAssetResolver(*state.assets);
   }
   return *state.assets;
 }

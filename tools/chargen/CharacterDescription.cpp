@@ -1,5 +1,6 @@
 #include "tools/chargen/CharacterDescription.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -150,7 +151,7 @@ Track ParseTrack(const YamlNode& bone, const YamlNode& keys, float length) {
   t.keys = List<Key>(keys, [&](const YamlNode& k) {
     OnlyKeys(k, {"time", "rotation", "offset"});
     Key key;
-    key.time = Number(Required(k, "time"), 0.0, length);
+    key.time = std::min(Number(Required(k, "time"), 0.0, static_cast<double>(length) + 1e-6), length);
     if (const YamlNode r = k.Find("rotation")) key.rotation = Rotation(r);
     if (const YamlNode o = k.Find("offset")) {
       key.offset = Vector(o, -2.0, 2.0);

@@ -15,6 +15,7 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/Material.h"
 #include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/render/GltfModel.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -24,6 +25,7 @@
 #include "framework/resources/ContentStore.h"
 #include "framework/resources/MaterialsManager.h"
 #include "framework/resources/AnimationClipsManager.h"
+#include "framework/resources/AnimatorControllersManager.h"
 #include "framework/resources/MeshesManager.h"
 #include "framework/resources/SpritesManager.h"
 #include "framework/resources/Templates.h"
@@ -32,6 +34,7 @@ namespace {
 
 using Orvane::Managers::MaterialsManager;
 using Orvane::Managers::AnimationClipsManager;
+using Orvane::Managers::AnimatorControllersManager;
 using Orvane::Managers::MeshesManager;
 using Orvane::Managers::SpritesManager;
 
@@ -227,6 +230,25 @@ TEST_F(AssetContent, ATakenClipNameStopsTheLoading) {
 TEST_F(AssetContent, ABadClipDescriptionStopsTheLoadingNamingItsFileAndLine) {
   Write("Animations/spin.yaml", "curves:\n  - {property: spin, keys: [[0, 1]]}\n");
   EXPECT_THAT(FailureOf([] { AnimationClipsManager::GetClips(); }), testing::HasSubstr("Animations/spin.yaml:2:"));
+}
+
+TEST_F(AssetContent, TheRunnersAnimatorWiresTheCharactersParametersToTheBuiltClips) {
+  engine::Paths::SetContentDirectory(ORVANE_SOURCE_DIR "/content");
+  engine::Paths::SetGeneratedContentDirectory(ORVANE_BINARY_DIR "/generated-content");
+  Orvane::ContentStore::Reset();
+  const engine::AnimatorController& runner = AnimatorControllersManager::GetControllerByName("runner");
+  using Type = engine::AnimatorParameter::Type;
+  for (const auto& [name, type] : {std::pair{"SpeedFactor", Type::Float}, std::pair{"FlyFactor", Type::Float}, std::pair{"IsGrounded", Type::Bool},
+                                   std::pair{"LevelStarted", Type::Bool}, std::pair{"LevelSucceeded", Type::Bool}}) {
+    const int i = runner.ParameterIndex(name);
+    ASSERT_GE(i, 0) << name;
+    EXPECT_EQ(runner.parameters[static_cast<std::size_t>(i)].type, type) << name;
+  }
+  EXPECT_EQ(runner.states[static_cast<std::size_t>(runner.defaultState)].name, "Idle");
+  EXPECT_EQ(runner.Clips().size(), 8u) << "every clip of the runner is used";
+  const auto* resolver = Orvane::Templates::Assets().Get(typeid(engine::AnimatorController*));
+  ASSERT_NE(resolver, nullptr);
+  EXPECT_EQ(resolver->find("runner"), &runner);
 }
 
 // --- Sprites ---------------------------------------------------------------------------------

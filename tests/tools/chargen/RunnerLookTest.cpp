@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/animation/AnimationBinding.h"
+#include "engine/animation/GltfClips.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -97,6 +99,43 @@ TEST_F(RunnerLook, TheBodyFillsTheFrameAndTheVisorReadsDark) {
   EXPECT_LT(visorMiddle.r + visorMiddle.g + visorMiddle.b, belly.r + belly.g + belly.b) << "the visor is darker than the body";
   EXPECT_NE(belly.b, sky.b);
   Shoot({2.0f, 1.8f, -2.6f}, "behind");
+}
+
+// Each pose: the clip sampled onto the reference skeleton, copied onto the soft one.
+TEST_F(RunnerLook, ThePosesOfItsClips) {
+  const auto clips = LoadGltfClips(std::filesystem::path(ORVANE_BINARY_DIR) / "generated-content/Models/Character/Runner.gltf");
+  struct Pose {
+    const char* clip;
+    float time;
+  };
+  for (const Pose& pose : {Pose{"Runner.Run", 0.0f}, Pose{"Runner.Flight", 0.3f}, Pose{"Runner.Win", 0.2f}, Pose{"Runner.Lose", 0.6f}}) {
+    const AnimationClip* clip = nullptr;
+    for (const auto& c : clips) clip = c->name() == pose.clip ? c.get() : clip;
+    ASSERT_NE(clip, nullptr) << pose.clip;
+    const AnimationClip* list[] = {clip};
+    AnimationBinding binding;
+    binding.Bind(root->transform(), list);
+    EXPECT_EQ(binding.unboundCurves(), 0u);
+    binding.Begin();
+    binding.Add(0, pose.time, 1.0f);
+    binding.Apply();
+    for (const char* bone : {"Hips", "Spine", "Chest", "Head", "Arm.L", "Arm.R", "Leg.L", "Foot.L", "Leg.R", "Foot.R"}) {
+      Transform* soft = nullptr;
+      Transform* ref = nullptr;
+      std::vector<Transform*> stack{&root->transform()};
+      while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (t->gameObject().name() == bone) soft = t;
+        if (t->gameObject().name() == std::string("Ref.") + bone) ref = t;
+        for (Transform* c : t->children()) stack.push_back(c);
+      }
+      ASSERT_TRUE(soft != nullptr && ref != nullptr) << bone;
+      soft->SetLocalPosition(ref->localPosition());
+      soft->SetLocalRotation(ref->localRotation());
+    }
+    Shoot({2.4f, 1.0f, 2.4f}, std::string("pose-") + pose.clip);
+  }
 }
 
 }  // namespace

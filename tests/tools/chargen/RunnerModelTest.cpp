@@ -15,6 +15,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/GltfClips.h"
 #include "engine/render/GltfModel.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -128,6 +130,29 @@ TEST(RunnerModel, InstantiatedTheSkinFollowsTheSoftBoneObjects) {
   EXPECT_NEAR(skinned->bounds().Max().y, before.Max().y, 1e-4f);
   root.transform().Find("Bones/Hips")->SetLocalPosition({0, 5, 0});
   EXPECT_GT(skinned->bounds().Max().y, before.Max().y + 4.0f);
+}
+
+TEST(RunnerModel, ItsClipsAnimateTheReferenceSkeletonOnly) {
+  const auto clips = engine::LoadGltfClips(kModel);
+  std::set<std::string> names;
+  for (const auto& clip : clips) {
+    names.insert(clip->name());
+    EXPECT_GT(clip->length(), 0.0f) << clip->name();
+    for (const engine::AnimationCurve& c : clip->curves()) {
+      EXPECT_EQ(c.path.rfind("Ref.Bones/", 0), 0u) << clip->name() << " animates " << c.path;
+      EXPECT_NE(c.property, engine::CurveProperty::LocalScale) << clip->name();
+    }
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"Runner.Idle", "Runner.Walk", "Runner.Run", "Runner.Fall", "Runner.Flight", "Runner.Landing",
+                                          "Runner.Win", "Runner.Lose"}));
+  // A looping clip ends where it starts.
+  for (const auto& clip : clips) {
+    if (clip->name() != "Runner.Run") continue;
+    for (const engine::AnimationCurve& c : clip->curves()) {
+      const engine::Vector4 a = c.Evaluate(0.0f), b = c.Evaluate(clip->length());
+      EXPECT_NEAR(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w, c.property == engine::CurveProperty::LocalRotation ? 1.0f : a.x * b.x + a.y * b.y + a.z * b.z, 1e-4f) << c.path;
+    }
+  }
 }
 
 class DescriptionErrors : public ::testing::Test {
