@@ -83,6 +83,17 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (a == "--content-dir") {
       options.contentDir = value();
       if (options.contentDir.empty()) throw std::invalid_argument("--content-dir cannot be empty");
+    } else if (a == "--consent") {
+      options.consent = value();
+      if (options.consent != "accept" && options.consent != "decline" && options.consent != "ask")
+        throw std::invalid_argument("--consent expects accept, decline or ask, got \"" + options.consent + "\"");
+    } else if (a == "--ad-seconds") {
+      options.advertSeconds = ParseNumber<int>(a, value());
+      if (options.advertSeconds < 1 || options.advertSeconds > 600)
+        throw std::invalid_argument("--ad-seconds needs a number of seconds between 1 and 600");
+    } else if (a == "--answers") {
+      options.answers = value();
+      if (options.answers.empty()) throw std::invalid_argument("--answers cannot be empty");
     } else {
       throw std::invalid_argument("unknown option \"" + a + "\" (see --help)");
     }
@@ -108,6 +119,10 @@ std::string UsageText() {
          "  --seed S            seed the random generator (a run replays exactly)\n"
          "  --data-dir DIR      write everything below DIR (default: the per-user data directory)\n"
          "  --content-dir DIR   read the game's content from DIR (default: ./content)\n"
+         "  --consent ANSWER    the privacy consent: accept, decline (stored, no dialog) or ask (show the\n"
+         "                      dialog also in a headless run)\n"
+         "  --ad-seconds N      seconds a placeholder advert stays before closing itself (default 5)\n"
+         "  --answers FILE      answer prompts and alerts from FILE, one line each, in order\n"
          "  --help              show this text\n";
 }
 

@@ -23,6 +23,9 @@ struct Options {
   std::optional<std::uint32_t> seed;
   std::string dataDir;           ///< empty: the platform's per-user data directory
   std::string contentDir;        ///< empty: "content" next to the binary's source tree, or ./content
+  std::string consent;           ///< --consent: "accept", "decline", "ask" or empty (ask in a window only)
+  double advertSeconds = 5.0;    ///< --ad-seconds: how long a placeholder advert stays
+  std::string answers;           ///< --answers: file of scripted answers to prompts and alerts
 };
 
 /// Parses argv; throws std::invalid_argument with a message naming the bad option.

@@ -11,6 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "bridges/android/DesktopDevice.h"
+#include "bridges/publisher/PublisherBridge.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/LoadPhases.h"
 #include "engine/core/Paths.h"
@@ -108,6 +109,11 @@ int Run(const app::Options& options) {
 
   engine::LoadPhases phases;
   Orvane::Bridges::AddBridgeLoadEntryPoints(phases);
+  Orvane::Bridges::PublisherOptions publisher;
+  if (options.consent == "accept" || options.consent == "decline") publisher.consent = options.consent == "accept";
+  publisher.askConsent = !options.headless || options.consent == "ask";
+  publisher.advertSeconds = static_cast<float>(options.advertSeconds);
+  Orvane::Bridges::PublisherBridge::AddLoadEntryPoints(phases, publisher);
   Orvane::AddFrameworkLoadEntryPoints(phases, world);
   Orvane::Application::AddGameLoadEntryPoints(phases, world);
   phases.RunAll();

@@ -43,6 +43,10 @@ TEST(CommandLine, ParsesTheWindowAndScreenshotOptions) {
   EXPECT_EQ(o.screenshot, "/tmp/shot.png");
   EXPECT_EQ(o.safeArea, (std::array<int, 4>{88, 0, 34, 0}));
   EXPECT_EQ(ParseCommandLine({"--headless", "--screenshot", "a.png", "--frames", "5"}).screenshot, "a.png");
+  const app::Options services = ParseCommandLine({"--consent", "decline", "--ad-seconds", "2", "--answers", "a.txt"});
+  EXPECT_EQ(services.consent, "decline");
+  EXPECT_EQ(services.advertSeconds, 2.0);
+  EXPECT_EQ(services.answers, "a.txt");
 }
 
 TEST(CommandLine, RejectsBadWindowOptionsNamingTheOption) {
@@ -54,6 +58,9 @@ TEST(CommandLine, RejectsBadWindowOptionsNamingTheOption) {
       {{"--safe-area", "1,2,3,4,5"}, "--safe-area expects four numbers"},
       {{"--safe-area", "1,-2,3,4"}, "--safe-area"},
       {{"--screenshot", ""}, "--screenshot cannot be empty"},
+      {{"--consent", "maybe"}, "--consent expects accept, decline or ask"},
+      {{"--ad-seconds", "0"}, "--ad-seconds needs a number of seconds between 1 and 600"},
+      {{"--answers", ""}, "--answers cannot be empty"},
       {{"--headless", "--windowed"}, "--headless cannot be combined with --windowed"},
       {{"--fullscreen", "--headless"}, "--headless cannot be combined with --fullscreen"},
   };
