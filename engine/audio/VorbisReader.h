@@ -1,8 +1,12 @@
 #pragma once
-// engine::DecodeOgg — Ogg Vorbis files decoded whole into 16-bit PCM (stb_vorbis).
+// engine::DecodeOgg — Ogg Vorbis files decoded whole into 16-bit PCM by the reference decoder
+// (libvorbisfile).
 //
-// Mono and stereo streams are accepted; a stream that does not decode, has more channels or
-// decodes to more than 30 minutes of audio is an AudioError naming the file.
+// A clip must arrive whole and unchanged: every Ogg page has to pass its checksum and follow
+// the previous one without a gap, the last page must close the stream, and the file must hold
+// exactly one Vorbis stream of one or two channels lasting at most 30 minutes. Anything else is
+// an AudioError naming the file and what is wrong with it ("Audio/hit.ogg: damaged: a page
+// fails its checksum or is missing near byte 4096"); nothing is played from a damaged file.
 
 #include <cstdint>
 #include <filesystem>

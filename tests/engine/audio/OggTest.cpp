@@ -5,6 +5,7 @@
 #include <vorbis/vorbisenc.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "AudioTestSupport.h"
@@ -117,10 +118,81 @@ TEST(Ogg, BrokenStreamsNameTheFile) {
       ADD_FAILURE() << "no error";
     } catch (const AudioError& e) {
       EXPECT_EQ(e.file(), "Audio/broken.ogg");
-      EXPECT_NE(e.detail().find("cannot be decoded"), std::string::npos) << e.what();
+      EXPECT_TRUE(e.detail().find("cannot be decoded") != std::string::npos || e.detail().find("truncated") != std::string::npos)
+          << e.what();
     }
   }
   EXPECT_THROW(DecodeOgg({}, "Audio/empty.ogg"), AudioError);
+}
+
+// Byte offsets of the pages of an Ogg file, in order.
+std::vector<std::size_t> PageStarts(const std::vector<std::uint8_t>& bytes) {
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i + 4 <= bytes.size(); ++i)
+    if (std::memcmp(bytes.data() + i, "OggS", 4) == 0) starts.push_back(i);
+  return starts;
+}
+
+// Damaged clips are refused, never played shorter or altered: one flipped bit anywhere (the
+// identification header's size fields once made the decoder ask for 2^64 bytes and free an
+// uninitialised pointer), a file cut inside a page or at a page boundary, pages out of order.
+TEST(Ogg, DamagedFilesAreRefused) {
+  const std::vector<std::uint8_t> good = EncodeOgg(audio_test::Tone(440.0f, 3.0f, 44100, 0.5f, 2));
+  ASSERT_NO_THROW(DecodeOgg(good, "good.ogg"));
+  const std::vector<std::size_t> pages = PageStarts(good);
+  ASSERT_GE(pages.size(), 4u);
+  const std::size_t last = pages.back();
+
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* expected;  // part of the message
+  };
+  auto flipped = [&](std::size_t at, int bit) {
+    std::vector<std::uint8_t> b = good;
+    b[at] = static_cast<std::uint8_t>(b[at] ^ (1 << bit));
+    return b;
+  };
+  auto cut = [&](std::size_t size) { return std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size)); };
+  std::vector<std::uint8_t> swapped(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(pages[2]));
+  swapped.insert(swapped.end(), good.begin() + static_cast<std::ptrdiff_t>(pages[3]), good.end());
+  std::vector<std::uint8_t> twice = good;
+  twice.insert(twice.end(), good.begin(), good.end());
+  const std::vector<Case> cases = {
+      {"identification header: block sizes", flipped(pages[0] + 28 + 28, 7), "damaged"},
+      {"identification header: channel count", flipped(pages[0] + 28 + 11, 3), "damaged"},
+      {"setup header", flipped(pages[1] + 200, 0), "damaged"},
+      {"page header: segment table", flipped(pages[1] + 27, 4), "damaged"},
+      {"audio in the middle", flipped(pages[pages.size() / 2] + 60, 5), "damaged"},
+      {"page checksum itself", flipped(pages[2] + 22, 1), "damaged"},
+      {"last page", flipped(last + 40, 6), "damaged"},
+      {"cut inside a page", cut(pages[3] + 17), "truncated"},
+      {"cut inside the last page", cut(good.size() - 3), "truncated"},
+      {"cut at a page boundary", cut(last), "truncated"},
+      {"a page left out", swapped, "page 2 is missing"},
+      {"two streams end to end", twice, "stream"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      const PcmData pcm = DecodeOgg(c.bytes, "Audio/hit.ogg");
+      ADD_FAILURE() << "decoded " << pcm.frames() << " frames";
+    } catch (const AudioError& e) {
+      EXPECT_EQ(e.file(), "Audio/hit.ogg");
+      EXPECT_NE(e.detail().find(c.expected), std::string::npos) << e.what();
+    }
+  }
+}
+
+// Every single-bit flip over the headers, sampled across the audio: none decodes.
+TEST(Ogg, NoFlippedBitDecodes) {
+  const std::vector<std::uint8_t> good = EncodeOgg(audio_test::Tone(440.0f, 0.2f, 8000, 0.5f, 1));
+  const std::size_t audioStart = PageStarts(good)[2];
+  for (std::size_t at = 0; at < good.size(); at += (at < audioStart ? 1 : 37)) {
+    std::vector<std::uint8_t> bytes = good;
+    bytes[at] ^= static_cast<std::uint8_t>(1u << (at % 8));
+    EXPECT_THROW(DecodeOgg(bytes, "flip.ogg"), AudioError) << "bit " << at % 8 << " of byte " << at;
+  }
 }
 
 }  // namespace
