@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/ImageReader.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -135,19 +136,71 @@ Matrix4x4 MatrixFrom(const std::vector<double>& v) {
   return m;
 }
 
+// Images inside a model go through the same checked decoder as every other texture.
+bool DecodeModelImage(tinygltf::Image* image, const int index, std::string* error, std::string*, int, int,
+                      const unsigned char* bytes, int size, void* user) {
+  const auto* file = static_cast<const std::filesystem::path*>(user);
+  try {
+    const DecodedImage decoded =
+        DecodeImage({bytes, static_cast<std::size_t>(size)}, file->string() + " image " + std::to_string(index));
+    image->width = decoded.width;
+    image->height = decoded.height;
+    image->component = 4;
+    image->bits = 8;
+    image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+    // tinygltf's rows run top down; the decoder's bottom up.
+    const std::size_t stride = static_cast<std::size_t>(decoded.width) * 4;
+    image->image.resize(decoded.rgba.size());
+    for (int y = 0; y < decoded.height; ++y) {
+      std::memcpy(image->image.data() + static_cast<std::size_t>(y) * stride,
+                  decoded.rgba.data() + static_cast<std::size_t>(decoded.height - 1 - y) * stride, stride);
+    }
+    return true;
+  } catch (const std::exception& e) {
+    if (error != nullptr) *error += e.what();
+    return false;
+  }
+}
+
+// A model read from memory has no folder: any file it refers to is refused.
+bool NoFileExists(const std::string&, void*) { return false; }
+std::string KeepPath(const std::string& path, void*) { return path; }
+bool NoFileRead(std::vector<unsigned char>*, std::string* error, const std::string& path, void*) {
+  if (error != nullptr) *error += "refers to the external file \"" + path + "\", which a model read from memory cannot have";
+  return false;
+}
+bool NoFileWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
+
 }  // namespace
 
 GltfModel::GltfModel(GltfModel&&) noexcept = default;
 GltfModel& GltfModel::operator=(GltfModel&&) noexcept = default;
 GltfModel::~GltfModel() = default;
 
-GltfModel GltfModel::Load(const std::filesystem::path& file) {
+GltfModel GltfModel::Load(const std::filesystem::path& file) { return Read(file, nullptr); }
+
+GltfModel GltfModel::LoadFromMemory(std::span<const std::uint8_t> bytes, const std::filesystem::path& name) {
+  return Read(name, &bytes);
+}
+
+GltfModel GltfModel::Read(const std::filesystem::path& file, const std::span<const std::uint8_t>* memory) {
   tinygltf::TinyGLTF loader;
+  loader.SetImageLoader(DecodeModelImage, const_cast<std::filesystem::path*>(&file));
   tinygltf::Model model;
   std::string error, warning;
   const bool binary = file.extension() == ".glb";
-  const bool ok = binary ? loader.LoadBinaryFromFile(&model, &error, &warning, file.string())
-                         : loader.LoadASCIIFromFile(&model, &error, &warning, file.string());
+  bool ok = false;
+  if (memory == nullptr) {
+    ok = binary ? loader.LoadBinaryFromFile(&model, &error, &warning, file.string())
+                : loader.LoadASCIIFromFile(&model, &error, &warning, file.string());
+  } else {
+    if (memory->size() > std::size_t{256} << 20) Fail(file, "is larger than the 256 MiB a model may have");
+    loader.SetFsCallbacks({NoFileExists, KeepPath, NoFileRead, NoFileWrite, nullptr});
+    const auto* bytes = memory->data();
+    const auto length = static_cast<unsigned int>(memory->size());
+    ok = binary ? loader.LoadBinaryFromMemory(&model, &error, &warning, bytes, length, "")
+                : loader.LoadASCIIFromString(&model, &error, &warning, reinterpret_cast<const char*>(bytes), length, "");
+  }
   if (!ok) Fail(file, error.empty() ? "cannot be read" : error);
 
   GltfModel out;

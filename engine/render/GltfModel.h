@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ class GltfModel {
 
   /// Loads the file; std::runtime_error naming the file and the problem otherwise.
   static GltfModel Load(const std::filesystem::path& file);
+  /// Loads a model held in memory; `name` names it in errors and its extension (".glb" or not)
+  /// picks the binary or the text form. Such a model must embed its buffers and images: a
+  /// reference to an outside file is refused.
+  static GltfModel LoadFromMemory(std::span<const std::uint8_t> bytes, const std::filesystem::path& name);
 
   GltfModel(GltfModel&&) noexcept;
   GltfModel& operator=(GltfModel&&) noexcept;
@@ -75,6 +80,7 @@ class GltfModel {
 
  private:
   GltfModel() = default;
+  static GltfModel Read(const std::filesystem::path& file, const std::span<const std::uint8_t>* memory);
 
   std::string name_;
   std::vector<Node> nodes_;

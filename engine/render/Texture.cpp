@@ -1,6 +1,6 @@
 #include "engine/render/Texture.h"
 
-#include <stb/stb_image.h>
+#include "engine/render/ImageReader.h"
 
 #include <cstring>
 #include <fstream>
@@ -33,15 +33,9 @@ Texture2D::Texture2D(int width, int height, Color32 fill) {
 }
 
 Texture2D Texture2D::LoadFromMemory(const std::uint8_t* data, std::size_t size, const std::string& name) {
-  int w = 0, h = 0, channels = 0;
-  stbi_set_flip_vertically_on_load_thread(1);  // GL's rows run bottom to top
-  stbi_uc* decoded = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
-  if (decoded == nullptr) {
-    throw std::runtime_error("Cannot decode the image " + name + ": " + stbi_failure_reason());
-  }
-  Texture2D texture(w, h);
-  std::memcpy(texture.pixels_.data(), decoded, texture.pixels_.size());
-  stbi_image_free(decoded);
+  DecodedImage image = DecodeImage({data, size}, name);
+  Texture2D texture(image.width, image.height);
+  texture.pixels_ = std::move(image.rgba);
   texture.SetName(name);
   return texture;
 }

@@ -50,7 +50,7 @@ class Texture2D final : public Texture {
  public:
   /// A width x height texture filled with `fill`; std::invalid_argument for sizes below 1.
   Texture2D(int width, int height, Color32 fill = {255, 255, 255, 255});
-  /// Loads a PNG (or any image stb_image reads); std::runtime_error naming the file otherwise.
+  /// Loads a PNG or JPEG image (ImageReader.h); std::runtime_error naming the file otherwise.
   static Texture2D LoadFromFile(const std::filesystem::path& file);
   /// Decodes an image held in memory; `name` is used in errors.
   static Texture2D LoadFromMemory(const std::uint8_t* data, std::size_t size, const std::string& name);
