@@ -1,8 +1,10 @@
 #include "engine/render/FontAtlas.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <stb/stb_rect_pack.h>
-#include <stb/stb_truetype.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -14,13 +16,24 @@ namespace {
 
 constexpr char32_t kFirst = 32;
 constexpr char32_t kLast = 255;
+constexpr int kPadding = 1;  // empty pixels between glyphs, so that filtering does not bleed
 
 }  // namespace
 
+// The font as FreeType reads it; the face points into `ttf`.
 struct FontAtlas::Face {
-  std::vector<std::uint8_t> ttf;  // stbtt_fontinfo points into it
-  stbtt_fontinfo info{};
-  float scale = 1.0f;
+  std::vector<std::uint8_t> ttf;
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  float scale = 1.0f;  // pixels per font unit
+
+  Face() = default;
+  Face(const Face&) = delete;
+  Face& operator=(const Face&) = delete;
+  ~Face() {
+    if (face != nullptr) FT_Done_Face(face);
+    if (library != nullptr) FT_Done_FreeType(library);
+  }
 };
 
 FontAtlas::FontAtlas(FontAtlas&&) noexcept = default;
@@ -36,7 +49,7 @@ FontAtlas FontAtlas::Load(const std::filesystem::path& file, float pixelHeight, 
 
 FontAtlas FontAtlas::FromMemory(std::vector<std::uint8_t> ttf, float pixelHeight, const std::string& name,
                                 int atlasSize) {
-  if (pixelHeight <= 0.0f || atlasSize < 16 || atlasSize > 4096) {
+  if (pixelHeight <= 0.0f || pixelHeight > 1024.0f || atlasSize < 16 || atlasSize > 4096) {
     throw std::invalid_argument("Font " + name + ": bad pixel height or atlas size");
   }
   FontAtlas atlas;
@@ -45,57 +58,93 @@ FontAtlas FontAtlas::FromMemory(std::vector<std::uint8_t> ttf, float pixelHeight
   atlas.face_ = std::make_unique<Face>();
   Face& face = *atlas.face_;
   face.ttf = std::move(ttf);
-  const int offset = face.ttf.empty() ? -1 : stbtt_GetFontOffsetForIndex(face.ttf.data(), 0);
-  if (offset < 0 || stbtt_InitFont(&face.info, face.ttf.data(), offset) == 0) {
-    throw std::runtime_error("The file " + name + " is not a TrueType font");
+  if (FT_Init_FreeType(&face.library) != 0) throw std::runtime_error("Font " + name + ": FreeType cannot start");
+  const auto notAFont = [&] { return std::runtime_error("The file " + name + " is not a TrueType font"); };
+  if (face.ttf.empty() ||
+      FT_New_Memory_Face(face.library, face.ttf.data(), static_cast<FT_Long>(face.ttf.size()), 0, &face.face) != 0 ||
+      !FT_IS_SCALABLE(face.face)) {
+    throw notAFont();
   }
-  face.scale = stbtt_ScaleForPixelHeight(&face.info, pixelHeight);
-  int ascent = 0, descent = 0, gap = 0;
-  stbtt_GetFontVMetrics(&face.info, &ascent, &descent, &gap);
-  atlas.ascent_ = static_cast<float>(ascent) * face.scale;
-  atlas.descent_ = static_cast<float>(descent) * face.scale;
-  atlas.lineHeight_ = static_cast<float>(ascent - descent + gap) * face.scale;
+  FT_Face f = face.face;
+  // The pixel height spans ascent to descent, as the text layout expects.
+  const int span = f->ascender - f->descender;
+  if (span <= 0) throw std::runtime_error("Font " + name + ": its ascent and descent leave no height");
+  face.scale = pixelHeight / static_cast<float>(span);
+  FT_Size_RequestRec request{};
+  request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
+  request.height = static_cast<FT_Long>(pixelHeight * 64.0f);
+  if (FT_Request_Size(f, &request) != 0) throw std::runtime_error("Font " + name + ": cannot be set to " + std::to_string(pixelHeight) + " px");
+  atlas.ascent_ = static_cast<float>(f->ascender) * face.scale;
+  atlas.descent_ = static_cast<float>(f->descender) * face.scale;
+  atlas.lineHeight_ = static_cast<float>(std::max<int>(f->height, span)) * face.scale;
 
-  const auto size = static_cast<std::size_t>(atlasSize);
-  std::vector<std::uint8_t> coverage(size * size);
-  std::vector<stbtt_packedchar> packed(kLast - kFirst + 1);
-  stbtt_pack_context pack;
-  if (stbtt_PackBegin(&pack, coverage.data(), atlasSize, atlasSize, 0, 1, nullptr) == 0) {
-    throw std::runtime_error("Font " + name + ": cannot start packing the atlas");
+  // Render every glyph, then pack the rectangles, then copy the pixels into place.
+  struct Rendered {
+    std::vector<std::uint8_t> coverage;
+    int width = 0, rows = 0, left = 0, top = 0;
+    float advance = 0.0f;
+  };
+  std::vector<Rendered> rendered(kLast - kFirst + 1);
+  std::vector<stbrp_rect> rects(rendered.size());
+  for (char32_t cp = kFirst; cp <= kLast; ++cp) {
+    Rendered& r = rendered[cp - kFirst];
+    if (FT_Load_Char(f, cp, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0 || f->glyph->format != FT_GLYPH_FORMAT_BITMAP ||
+        f->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
+      throw std::runtime_error("Font " + name + ": glyph U+" + std::to_string(static_cast<unsigned>(cp)) + " cannot be drawn");
+    }
+    const FT_Bitmap& bitmap = f->glyph->bitmap;
+    r.width = static_cast<int>(bitmap.width);
+    r.rows = static_cast<int>(bitmap.rows);
+    r.left = f->glyph->bitmap_left;
+    r.top = f->glyph->bitmap_top;
+    r.advance = static_cast<float>(f->glyph->linearHoriAdvance) / 65536.0f;
+    if (r.width + kPadding > atlasSize || r.rows + kPadding > atlasSize) {
+      throw std::runtime_error("Font " + name + ": the glyphs at " + std::to_string(pixelHeight) +
+                               " px do not fit in a " + std::to_string(atlasSize) + " px atlas");
+    }
+    r.coverage.resize(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.rows));
+    for (int y = 0; y < r.rows; ++y) {
+      const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+      std::copy_n(row, r.width, r.coverage.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(r.width));
+    }
+    rects[cp - kFirst].id = static_cast<int>(cp - kFirst);
+    rects[cp - kFirst].w = r.width + kPadding;
+    rects[cp - kFirst].h = r.rows + kPadding;
   }
-  stbtt_PackSetOversampling(&pack, 1, 1);
-  const int ok = stbtt_PackFontRange(&pack, face.ttf.data(), 0, pixelHeight, static_cast<int>(kFirst),
-                                     static_cast<int>(packed.size()), packed.data());
-  stbtt_PackEnd(&pack);
-  if (ok == 0) {
+  std::vector<stbrp_node> nodes(static_cast<std::size_t>(atlasSize));
+  stbrp_context pack;
+  stbrp_init_target(&pack, atlasSize, atlasSize, nodes.data(), static_cast<int>(nodes.size()));
+  if (stbrp_pack_rects(&pack, rects.data(), static_cast<int>(rects.size())) == 0) {
     throw std::runtime_error("Font " + name + ": the glyphs at " + std::to_string(pixelHeight) +
                              " px do not fit in a " + std::to_string(atlasSize) + " px atlas");
   }
 
-  // White pixels with coverage in alpha; stb's rows run top down, ours bottom up.
+  // White pixels with coverage in alpha; glyph rows run top down, the texture's bottom up.
+  const auto size = static_cast<std::size_t>(atlasSize);
   std::vector<std::uint8_t> rgba(size * size * 4);
-  for (std::size_t y = 0; y < size; ++y) {
-    for (std::size_t x = 0; x < size; ++x) {
-      const std::size_t dst = ((size - 1 - y) * size + x) * 4;
-      rgba[dst] = rgba[dst + 1] = rgba[dst + 2] = 255;
-      rgba[dst + 3] = coverage[y * size + x];
+  for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+  const float inv = 1.0f / static_cast<float>(atlasSize);
+  for (const stbrp_rect& rect : rects) {
+    const Rendered& r = rendered[static_cast<std::size_t>(rect.id)];
+    for (int y = 0; y < r.rows; ++y) {
+      for (int x = 0; x < r.width; ++x) {
+        const std::size_t ay = static_cast<std::size_t>(rect.y + y), ax = static_cast<std::size_t>(rect.x + x);
+        rgba[((size - 1 - ay) * size + ax) * 4 + 3] =
+            r.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(r.width) + static_cast<std::size_t>(x)];
+      }
     }
+    Glyph g;
+    g.uv = Rect::MinMax(static_cast<float>(rect.x) * inv, 1.0f - static_cast<float>(rect.y + r.rows) * inv,
+                        static_cast<float>(rect.x + r.width) * inv, 1.0f - static_cast<float>(rect.y) * inv);
+    g.offset = {static_cast<float>(r.left), static_cast<float>(r.top - r.rows)};
+    g.size = {static_cast<float>(r.width), static_cast<float>(r.rows)};
+    g.advance = r.advance;
+    atlas.glyphs_.push_back(g);
   }
   atlas.texture_ = std::make_unique<Texture2D>(atlasSize, atlasSize);
   atlas.texture_->SetPixels(std::move(rgba));
   atlas.texture_->SetName(name + " atlas");
   atlas.texture_->SetWrapMode(WrapMode::Clamp);
-
-  const float inv = 1.0f / static_cast<float>(atlasSize);
-  for (const stbtt_packedchar& c : packed) {
-    Glyph g;
-    g.uv = Rect::MinMax(static_cast<float>(c.x0) * inv, 1.0f - static_cast<float>(c.y1) * inv,
-                        static_cast<float>(c.x1) * inv, 1.0f - static_cast<float>(c.y0) * inv);
-    g.offset = {c.xoff, -c.yoff2};
-    g.size = {c.xoff2 - c.xoff, c.yoff2 - c.yoff};
-    g.advance = c.xadvance;
-    atlas.glyphs_.push_back(g);
-  }
   return atlas;
 }
 
@@ -105,8 +154,11 @@ const Glyph* FontAtlas::Find(char32_t codePoint) const {
 }
 
 float FontAtlas::Kerning(char32_t left, char32_t right) const {
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&face_->info, static_cast<int>(left), static_cast<int>(right))) *
-         face_->scale;
+  FT_Face f = face_->face;
+  if (!FT_HAS_KERNING(f)) return 0.0f;
+  FT_Vector delta{};
+  if (FT_Get_Kerning(f, FT_Get_Char_Index(f, left), FT_Get_Char_Index(f, right), FT_KERNING_UNSCALED, &delta) != 0) return 0.0f;
+  return static_cast<float>(delta.x) * face_->scale;
 }
 
 char32_t FontAtlas::NextCodePoint(std::string_view s, std::size_t& at) {

@@ -1,6 +1,6 @@
 #pragma once
 // engine::FontAtlas — the glyphs of a TrueType font baked at one pixel size into a texture,
-// with metrics for laying out text (stb_truetype).
+// with metrics for laying out text (FreeType renders, stb_rect_pack packs).
 //
 // Code points 32..255 (Latin-1) are baked; others are absent. The atlas texture is white with
 // the glyph coverage in alpha, so the UI shader tints it like any sprite. Sizes are pixels at

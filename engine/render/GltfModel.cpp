@@ -32,18 +32,27 @@ class AccessorReader {
     accessor_ = &model.accessors[static_cast<std::size_t>(index)];
     if (accessor_->sparse.isSparse) Fail(file, std::string(what) + " uses a sparse accessor, which is not supported");
     if (accessor_->bufferView < 0) Fail(file, std::string(what) + " has no buffer view");
+    if (static_cast<std::size_t>(accessor_->bufferView) >= model.bufferViews.size())
+      Fail(file, std::string(what) + " names a missing buffer view");
     const tinygltf::BufferView& view = model.bufferViews[static_cast<std::size_t>(accessor_->bufferView)];
+    if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= model.buffers.size())
+      Fail(file, std::string(what) + " has a buffer view that names a missing buffer");
     const tinygltf::Buffer& buffer = model.buffers[static_cast<std::size_t>(view.buffer)];
     components_ = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor_->type));
     componentSize_ = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(accessor_->componentType));
     if (components_ <= 0 || componentSize_ <= 0) Fail(file, std::string(what) + " has an unknown element type");
     stride_ = accessor_->ByteStride(view);
     if (stride_ <= 0) Fail(file, std::string(what) + " has a bad byte stride");
+    // Every term is bounded by the buffer's size before it is added, so nothing can wrap.
+    const std::size_t size = buffer.data.size();
+    const std::size_t element = static_cast<std::size_t>(components_ * componentSize_);
+    const auto stride = static_cast<std::size_t>(stride_);
+    if (view.byteOffset > size || accessor_->byteOffset > size - view.byteOffset)
+      Fail(file, std::string(what) + " reads past the end of its buffer");
     const std::size_t start = view.byteOffset + accessor_->byteOffset;
-    const std::size_t needed = accessor_->count == 0 ? 0
-                                                     : start + static_cast<std::size_t>(stride_) * (accessor_->count - 1) +
-                                                           static_cast<std::size_t>(components_ * componentSize_);
-    if (needed > buffer.data.size()) Fail(file, std::string(what) + " reads past the end of its buffer");
+    if (accessor_->count > 0 &&
+        (element > size - start || accessor_->count - 1 > (size - start - element) / stride))
+      Fail(file, std::string(what) + " reads past the end of its buffer");
     data_ = buffer.data.data() + start;
   }
 
@@ -51,6 +60,7 @@ class AccessorReader {
   int components() const { return components_; }
 
   float Float(std::size_t i, int c) const {
+    if (c >= components_) Fail(file_, std::string(what_) + " has too few components per element");
     const unsigned char* p = data_ + static_cast<std::size_t>(stride_) * i + static_cast<std::size_t>(c * componentSize_);
     switch (accessor_->componentType) {
       case TINYGLTF_COMPONENT_TYPE_FLOAT: {
@@ -69,6 +79,7 @@ class AccessorReader {
   }
 
   std::uint32_t Int(std::size_t i, int c) const {
+    if (c >= components_) Fail(file_, std::string(what_) + " has too few components per element");
     const unsigned char* p = data_ + static_cast<std::size_t>(stride_) * i + static_cast<std::size_t>(c * componentSize_);
     switch (accessor_->componentType) {
       case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return *p;
@@ -137,28 +148,54 @@ Matrix4x4 MatrixFrom(const std::vector<double>& v) {
 }
 
 // Images inside a model go through the same checked decoder as every other texture.
+void DecodeInto(tinygltf::Image* image, std::span<const std::uint8_t> bytes, const std::string& name) {
+  const DecodedImage decoded = DecodeImage(bytes, name);
+  image->width = decoded.width;
+  image->height = decoded.height;
+  image->component = 4;
+  image->bits = 8;
+  image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+  // tinygltf's rows run top down; the decoder's bottom up.
+  const std::size_t stride = static_cast<std::size_t>(decoded.width) * 4;
+  image->image.resize(decoded.rgba.size());
+  for (int y = 0; y < decoded.height; ++y) {
+    std::memcpy(image->image.data() + static_cast<std::size_t>(y) * stride,
+                decoded.rgba.data() + static_cast<std::size_t>(decoded.height - 1 - y) * stride, stride);
+  }
+}
+
+// tinygltf's image callback. An image in a buffer view is left for DecodeBufferViewImages: the
+// range tinygltf would hand over here is not checked against its buffer.
 bool DecodeModelImage(tinygltf::Image* image, const int index, std::string* error, std::string*, int, int,
                       const unsigned char* bytes, int size, void* user) {
+  if (image->bufferView >= 0) return true;
   const auto* file = static_cast<const std::filesystem::path*>(user);
   try {
-    const DecodedImage decoded =
-        DecodeImage({bytes, static_cast<std::size_t>(size)}, file->string() + " image " + std::to_string(index));
-    image->width = decoded.width;
-    image->height = decoded.height;
-    image->component = 4;
-    image->bits = 8;
-    image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
-    // tinygltf's rows run top down; the decoder's bottom up.
-    const std::size_t stride = static_cast<std::size_t>(decoded.width) * 4;
-    image->image.resize(decoded.rgba.size());
-    for (int y = 0; y < decoded.height; ++y) {
-      std::memcpy(image->image.data() + static_cast<std::size_t>(y) * stride,
-                  decoded.rgba.data() + static_cast<std::size_t>(decoded.height - 1 - y) * stride, stride);
-    }
+    DecodeInto(image, {bytes, static_cast<std::size_t>(size)}, file->string() + " image " + std::to_string(index));
     return true;
   } catch (const std::exception& e) {
     if (error != nullptr) *error += e.what();
     return false;
+  }
+}
+
+void DecodeBufferViewImages(tinygltf::Model& model, const std::filesystem::path& file) {
+  for (std::size_t i = 0; i < model.images.size(); ++i) {
+    tinygltf::Image& image = model.images[i];
+    if (image.bufferView < 0) continue;
+    const std::string what = "image " + std::to_string(i);
+    if (static_cast<std::size_t>(image.bufferView) >= model.bufferViews.size()) Fail(file, what + " names a missing buffer view");
+    const tinygltf::BufferView& view = model.bufferViews[static_cast<std::size_t>(image.bufferView)];
+    if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= model.buffers.size())
+      Fail(file, what + " has a buffer view that names a missing buffer");
+    const std::vector<unsigned char>& data = model.buffers[static_cast<std::size_t>(view.buffer)].data;
+    if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset)
+      Fail(file, what + " reads past the end of its buffer");
+    try {
+      DecodeInto(&image, {data.data() + view.byteOffset, view.byteLength}, file.string() + " " + what);
+    } catch (const std::runtime_error& e) {
+      Fail(file, e.what());
+    }
   }
 }
 
@@ -202,6 +239,7 @@ GltfModel GltfModel::Read(const std::filesystem::path& file, const std::span<con
                 : loader.LoadASCIIFromString(&model, &error, &warning, reinterpret_cast<const char*>(bytes), length, "");
   }
   if (!ok) Fail(file, error.empty() ? "cannot be read" : error);
+  DecodeBufferViewImages(model, file);
 
   GltfModel out;
   out.name_ = file.stem().string();

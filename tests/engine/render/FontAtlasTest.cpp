@@ -1,6 +1,9 @@
 // Text: baking a TrueType font into an atlas and laying out a line of it as quads.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Material.h"
 #include "engine/render/QuadBatch.h"
@@ -52,6 +55,31 @@ TEST(FontAtlas, BadFontsAndSizesAreRefused) {
   EXPECT_THROW(FontAtlas::FromMemory({1, 2, 3, 4}, 16.0f, "junk"), std::runtime_error);
   EXPECT_THROW(FontAtlas::Load(kFont, 400.0f, 64), std::runtime_error);  // does not fit
   EXPECT_THROW(FontAtlas::Load(kFont, 0.0f), std::invalid_argument);
+}
+
+
+// tiny.ttf: four glyphs (.notdef, space, a triangle "A", an upturned triangle "V") and a kern
+// pair A-V of -80 units in a 1000-unit em whose ascent to descent spans 1000 units.
+TEST(FontAtlas, KerningAndCutFonts) {
+  std::ifstream in(RENDER_TEST_DATA "/tiny.ttf", std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 100u);
+  const FontAtlas font = FontAtlas::FromMemory(bytes, 50.0f, "tiny.ttf", 512);
+  EXPECT_NEAR(font.ascent(), 40.0f, 0.01f);
+  EXPECT_NEAR(font.descent(), -10.0f, 0.01f);
+  EXPECT_NEAR(font.Kerning(U'A', U'V'), -4.0f, 0.01f);
+  EXPECT_EQ(font.Kerning(U'V', U'A'), 0.0f);
+  EXPECT_NEAR(font.Find(U'A')->advance, 25.0f, 0.01f);
+  EXPECT_NEAR(font.Find(U'A')->size.y, 35.0f, 1.0f);
+  // A font cut anywhere either loads or is refused naming the file; it never reads past its end.
+  for (std::size_t size = 0; size < bytes.size(); size += 7) {
+    try {
+      (void)FontAtlas::FromMemory(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)), 16.0f,
+                                  "cut.ttf", 256);
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("cut.ttf"), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace

@@ -171,5 +171,52 @@ TEST_F(GltfTest, UnreadableFilesAreNamedInTheError) {
   EXPECT_THROW(GltfModel::Load(folder / "missing.gltf"), std::runtime_error);
 }
 
+
+// Models whose indices or ranges point outside what they hold are refused, not read past: each
+// of these once read beyond a buffer. A model read from memory may not name outside files.
+TEST(GltfMemory, OutOfRangeReferencesAreRefused) {
+  const std::string good = SkinnedQuad();
+  const std::vector<std::uint8_t> goodBytes(good.begin(), good.end());
+  ASSERT_NO_THROW(GltfModel::LoadFromMemory(goodBytes, "hero.gltf"));
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) throw std::logic_error("no " + from);
+    return text.replace(at, from.size(), to);
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"accessor names a missing buffer view", replaced(R"({"bufferView": 4,)", R"({"bufferView": 40,)"), "bufferView"},
+      {"buffer view names a missing buffer", replaced(R"({"buffer": 0, "byteOffset": 176)", R"({"buffer": 3, "byteOffset": 176)"),
+       "missing buffer"},
+      {"count so large the size wraps", replaced(R"("count": 6, "type": "SCALAR")", R"("count": 9223372036854775807, "type": "SCALAR")"),
+       "hero.gltf"},
+      {"byte offset past the buffer", replaced(R"("byteOffset": 176, "byteLength": 12)", R"("byteOffset": 4000000000, "byteLength": 12)"),
+       "hero.gltf"},
+      {"joints with one component", replaced(R"("count": 4, "type": "VEC4"},
+    {"bufferView": 3)", R"("count": 4, "type": "SCALAR"},
+    {"bufferView": 3)"), "too few components"},
+      {"image in a buffer view past its buffer",
+       replaced(R"("bufferViews": [)", R"("images": [{"bufferView": 6, "mimeType": "image/png"}], "bufferViews": [{"buffer": 0, "byteOffset": 300, "byteLength": 5000},)"),
+       "hero.gltf"},
+      {"outside file", replaced(R"("uri": "data:application/octet-stream;base64,)", R"("uri": "../../secret.bin", "x": ")"), "secret.bin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::uint8_t> bytes(c.text.begin(), c.text.end());
+    try {
+      GltfModel::LoadFromMemory(bytes, "hero.gltf");
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("hero.gltf"), std::string::npos) << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine
