@@ -99,6 +99,10 @@ std::string Json::SerializeFields(const void* record, engine::VisitFieldsFn visi
 
 void Json::ApplyFields(std::string_view data, void* record, engine::VisitFieldsFn visit, std::string_view name) {
   if (data.size() > kMaxBytes) Fail(name, "is " + std::to_string(data.size()) + " bytes, more than the 1 MiB allowed");
+  // The parser takes a NUL byte for the end of the text and would accept whatever follows it;
+  // no JSON text holds one (inside strings control characters must be escaped).
+  if (const std::size_t nul = data.find('\0'); nul != std::string_view::npos)
+    Fail(name, "is not valid JSON: a NUL byte at offset " + std::to_string(nul));
   CheckDepth(data, name);
   nlohmann::json parsed = nlohmann::json::parse(data, nullptr, /*allow_exceptions=*/false);
   if (parsed.is_discarded()) Fail(name, "is not valid JSON");
