@@ -16,6 +16,10 @@ namespace Orvane::Settings::Application {
 class Application : public SettingsClass<Application, BaseSettings> {
  public:
   static constexpr std::string_view typeName = "Orvane.Settings.Application.Application";
+  Application() = default;
+  /// A copy holds the same values but does not listen to remote parameters.
+  Application(const Application& other) : SettingsClass(other) {}
+  Application& operator=(const Application&) = delete;
   ~Application() override;
   void OnEnable() override;
   void OnRemoteParametersReceived(const std::string& parameters);

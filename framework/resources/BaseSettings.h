@@ -39,7 +39,8 @@ class BaseSettings {
   /// Reads the asset's fields from its YAML map (the "class" key is skipped). Messages name the
   /// file through the node and the field path from the class name.
   virtual void Load(const engine::YamlNode& node, const engine::LoadOptions& options) = 0;
-  /// Overwrites the fields named by the members of a JSON object.
+  /// Overwrites the fields named by the members of a JSON object: every one of them, or
+  /// nothing when one fails to load (engine::ResourceError).
   virtual void ApplyJson(std::string_view json, std::string_view name) = 0;
   /// The fields of every class level, base classes first.
   virtual void VisitAllFields(engine::FieldVisitor& visitor) = 0;
@@ -60,7 +61,11 @@ class SettingsClass : public Base {
     context.LoadRecord(node, static_cast<Self*>(this), &engine::VisitFieldsOf<Self>, "class");
   }
   void ApplyJson(std::string_view json, std::string_view name) override {
-    Json::ApplyFields(json, static_cast<Self*>(this), &engine::VisitFieldsOf<Self>, name);
+    // All members or none: they load into a copy, whose fields are then copied back.
+    Self scratch(static_cast<const Self&>(*this));
+    Json::ApplyFields(json, &scratch, &engine::VisitFieldsOf<Self>, name);
+    engine::CloneContext context;
+    context.CopyRecord(static_cast<Self*>(this), &scratch, &engine::VisitFieldsOf<Self>);
   }
   void VisitAllFields(engine::FieldVisitor& visitor) override { VisitFields(visitor, static_cast<Self&>(*this)); }
 

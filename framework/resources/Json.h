@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/resources/FieldVisitor.h"
 
@@ -27,10 +28,13 @@ class Json {
     return record;
   }
 
-  /// Overwrites the fields of `record` named by the members of the JSON object `data`.
+  /// Overwrites the fields of `record` named by the members of the JSON object `data`: all of
+  /// them or, when any member fails to load, none (the members are loaded into a copy first).
   template <engine::HasVisitFields T>
   static void Apply(std::string_view data, T& record, std::string_view name = "JSON text") {
-    ApplyFields(data, &record, &engine::VisitFieldsOf<T>, name);
+    T copy = record;
+    ApplyFields(data, &copy, &engine::VisitFieldsOf<T>, name);
+    record = std::move(copy);
   }
 
   /// A record read from the JSON text resource at `filePath`; an empty path is the empty object.
@@ -45,6 +49,8 @@ class Json {
   }
 
   static std::string SerializeFields(const void* record, engine::VisitFieldsFn visit);
+  /// Loads the members into `record` in order; a failing member leaves the ones before it
+  /// applied, so callers that must not change half a record apply to a copy (as Apply does).
   static void ApplyFields(std::string_view data, void* record, engine::VisitFieldsFn visit, std::string_view name);
 
  private:

@@ -161,6 +161,11 @@ TEST_F(SettingsTest, RemoteParametersOverwriteNamedFieldsOnly) {
     EXPECT_EQ(app.rateLevel, 5) << bad;
   }
   EXPECT_EQ(logged.size(), 5u);
+  // A set that fails half way changes nothing: "rateLevel" loads before "title" fails.
+  Orvane::Events::RemoteParametersReceived.Call(R"({"rateLevel": 7, "title": [1, 2]})");
+  EXPECT_EQ(app.rateLevel, 5);
+  EXPECT_EQ(app.title, "Runner");
+  EXPECT_EQ(logged.size(), 6u);
   const std::string deep = std::string(10000, '[') + std::string(10000, ']');
   Orvane::Events::RemoteParametersReceived.Call(deep);
   EXPECT_EQ(app.rateLevel, 5);
