@@ -15,6 +15,7 @@ std::int64_t HeadlessHost::Run(World& world) {
   world.input().SetScreen(options_.screenWidth, options_.screenHeight, 160.0f);
   std::size_t next = 0;
   std::int64_t ran = 0;
+  float frameSeconds = options_.frameSeconds;
   bool quit = false;
   while (!quit && (options_.frames == 0 || ran < options_.frames)) {
     const std::int64_t frame = world.clock().frameCount + 1;
@@ -25,10 +26,17 @@ std::int64_t HeadlessHost::Run(World& world) {
         case ScriptedEvent::Kind::Focus: world.NotifyFocus(e.state); break;
         case ScriptedEvent::Kind::Pause: world.NotifyPause(e.state); break;
         case ScriptedEvent::Kind::Quit: quit = true; break;
+        case ScriptedEvent::Kind::FrameTime: frameSeconds = e.seconds; break;
+        case ScriptedEvent::Kind::Screen:
+          if (e.width != world.input().screenWidth() || e.height != world.input().screenHeight()) {
+            world.input().SetScreen(e.width, e.height, world.input().dpi());
+          }
+          break;
       }
     }
     if (quit) break;
-    world.RunFrame(options_.frameSeconds);
+    if (beforeFrame) beforeFrame(world);
+    world.RunFrame(frameSeconds);
     ++ran;
     if (afterFrame) afterFrame(world);
     quit = world.quitRequested();

@@ -18,6 +18,9 @@ class Host {
   /// Runs frames until done; returns the number of frames run.
   virtual std::int64_t Run(World& world) = 0;
 
+  /// Called before every frame, after the platform's input for it is in: an input source such
+  /// as a bot pushes its pointer events here, where a finger's would arrive.
+  std::function<void(World&)> beforeFrame;
   /// Called after every frame (the app prints or checks things there).
   std::function<void(World&)> afterFrame;
 };

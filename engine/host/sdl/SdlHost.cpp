@@ -250,6 +250,7 @@ std::int64_t SdlHost::Run(World& world) {
       // A long stall (a breakpoint, a dragged window) counts as one slow frame, not many.
       const float seconds = static_cast<float>(std::clamp(static_cast<double>(now - last) / ticks, 1e-4, 0.1));
       last = now;
+      if (beforeFrame) beforeFrame(world);
       world.RunFrame(seconds);  // renders at AfterLateUpdate
       ++ran;
       if (d.screenshotRequested) {
