@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <utility>
 #include <stdexcept>
 
 namespace app {
@@ -94,6 +95,17 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (a == "--answers") {
       options.answers = value();
       if (options.answers.empty()) throw std::invalid_argument("--answers cannot be empty");
+    } else if (a == "--autoplay") {
+      options.autoplay = true;
+    } else if (a == "--levels") {
+      options.levels = ParseNumber<int>(a, value());
+      if (options.levels < 1) throw std::invalid_argument("--levels needs at least 1 level");
+    } else if (a == "--record") {
+      options.record = value();
+      if (options.record.empty()) throw std::invalid_argument("--record cannot be empty");
+    } else if (a == "--replay") {
+      options.replay = value();
+      if (options.replay.empty()) throw std::invalid_argument("--replay cannot be empty");
     } else {
       throw std::invalid_argument("unknown option \"" + a + "\" (see --help)");
     }
@@ -101,6 +113,14 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
   if (options.headless && (options.windowed || options.fullscreen)) {
     throw std::invalid_argument(std::string("--headless cannot be combined with ") +
                                 (options.windowed ? "--windowed" : "--fullscreen"));
+  }
+  if (!options.replay.empty()) {
+    // A replay is the recording's input alone, headless.
+    for (const auto& [set, name] : {std::pair{options.windowed, "--windowed"}, {options.fullscreen, "--fullscreen"},
+                                    {options.autoplay, "--autoplay"}, {!options.record.empty(), "--record"}}) {
+      if (set) throw std::invalid_argument(std::string("--replay cannot be combined with ") + name);
+    }
+    options.headless = true;
   }
   return options;
 }
@@ -123,6 +143,10 @@ std::string UsageText() {
          "                      dialog also in a headless run)\n"
          "  --ad-seconds N      seconds a placeholder advert stays before closing itself (default 5)\n"
          "  --answers FILE      answer prompts and alerts from FILE, one line each, in order\n"
+         "  --autoplay          let the bot play (it drags like a finger; a demo in the window)\n"
+         "  --levels N          stop after N finished levels\n"
+         "  --record FILE       record every input of the run into FILE\n"
+         "  --replay FILE       replay a recording headless; saved progress is never touched\n"
          "  --help              show this text\n";
 }
 

@@ -26,6 +26,11 @@ struct Options {
   std::string consent;           ///< --consent: "accept", "decline", "ask" or empty (ask in a window only)
   double advertSeconds = 5.0;    ///< --ad-seconds: how long a placeholder advert stays
   std::string answers;           ///< --answers: file of scripted answers to prompts and alerts
+  // Playing by itself, recording and replaying.
+  bool autoplay = false;         ///< the bot plays, dragging the pointer as a finger would
+  int levels = 0;                ///< stop after this many finished levels; 0: no limit
+  std::string record;            ///< write every input of the run into this file
+  std::string replay;            ///< replay this recording headless (never touching saved progress)
 };
 
 /// Parses argv; throws std::invalid_argument with a message naming the bad option.

@@ -6,10 +6,14 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/LevelReport.h"
+#include "app/Replay.h"
+#include "app/StateDigest.h"
 #include "bridges/android/DesktopDevice.h"
 #include "bridges/publisher/PublisherBridge.h"
 #include "engine/audio/AudioDevice.h"
@@ -19,6 +23,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/host/InputRecorder.h"
+#include "engine/host/InputRecording.h"
 #include "engine/host/sdl/SdlHost.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -35,6 +41,7 @@
 #include "framework/statemachines/BaseUIStateMachine.h"
 #include "game/InitializationTable.h"
 #include "game/LoadEntryPoints.h"
+#include "game/flow/LevelsManager.h"
 #include "game/flow/screens/Preloader.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -90,6 +97,17 @@ int Run(const app::Options& options) {
                              " does not exist (see --content-dir)");
   }
   if (options.seed) engine::Random::Seed(*options.seed);
+  // A replay runs the recording's input with its seed and start level, in a throw-away data
+  // directory: the player's own progress is never read or written.
+  std::optional<engine::InputRecording> replay;
+  std::unique_ptr<app::ReplayDataDirectory> replayData;
+  if (!options.replay.empty()) {
+    replay = engine::InputRecording::Read(options.replay, app::BuildId());
+    replayData = std::make_unique<app::ReplayDataDirectory>(replay->level);
+    engine::Paths::SetDataDirectory(replayData->path());
+    engine::Random::Seed(replay->seed);
+  }
+  const std::uint32_t seed = engine::Random::CurrentSeed();
 
   engine::World world;
   // The world's physics, with the content's layers and collision matrix. Nothing steps it on its
@@ -117,6 +135,10 @@ int Run(const app::Options& options) {
   Orvane::AddFrameworkLoadEntryPoints(phases, world);
   Orvane::Application::AddGameLoadEntryPoints(phases, world);
   phases.RunAll();
+  // Below the pointer, before the first frame: it hears what the game will hear.
+  engine::InputRecorder* recorder =
+      options.record.empty() ? nullptr : &world.CreateObject("input recorder").AddComponent<engine::InputRecorder>();
+  app::LevelReport levelReport(world, options.levels);
 
   // The preloader screen started the initialisation when the scene assembly made it; its reports
   // and the screens shown are echoed to the console.
@@ -141,10 +163,12 @@ int Run(const app::Options& options) {
           });
 
   bool reportedLoaded = false;
-  auto reportLoad = [&reportedLoaded, &reportSteps](engine::World& w) {
+  std::int32_t startLevel = 0;
+  auto reportLoad = [&reportedLoaded, &reportSteps, &startLevel](engine::World& w) {
     reportSteps(w);
     if (!reportedLoaded && Orvane::Directors::Director::IsApplicationStartedAndReset()) {
       reportedLoaded = true;
+      startLevel = Orvane::Application::Managers::LevelsManager::GetCurrentLevelIndex();
       std::printf("frame %lld: application loaded, started and reset\n", static_cast<long long>(w.clock().frameCount));
     }
   };
@@ -159,10 +183,22 @@ int Run(const app::Options& options) {
   worldGraphics.Attach();
   if (options.headless) {
     engine::HeadlessHost::Options hostOptions;
-    hostOptions.frames = options.frames > 0 ? options.frames : 600;
+    // With a number of levels to play the run lasts until they are done (at most ten minutes of
+    // frames each, so a stuck run still ends).
+    hostOptions.frames = options.frames > 0 ? options.frames : options.levels > 0 ? std::int64_t{options.levels} * 36000 : 600;
     if (options.width > 0) {
       hostOptions.screenWidth = options.width;
       hostOptions.screenHeight = options.height;
+    }
+    if (replay) {
+      hostOptions.frames = replay->frames;
+      hostOptions.script = replay->events;
+      for (const engine::ScriptedEvent& e : replay->events) {
+        if (e.kind != engine::ScriptedEvent::Kind::Screen) continue;
+        hostOptions.screenWidth = e.width;
+        hostOptions.screenHeight = e.height;
+        break;
+      }
     }
     world.input().SetScreen(hostOptions.screenWidth, hostOptions.screenHeight, 160.0f);
     world.input().SetSafeArea(insets.Apply(hostOptions.screenWidth, hostOptions.screenHeight));
@@ -208,9 +244,34 @@ int Run(const app::Options& options) {
               Orvane::Directors::Director::IsApplicationLoaded() ? "yes" : "no",
               Orvane::Directors::Director::IsApplicationStarted() ? "yes" : "no",
               Orvane::Directors::Director::IsApplicationReset() ? "yes" : "no");
+  int status = 0;
+  if (options.levels > 0 && levelReport.finishedLevels() < options.levels) {
+    std::fprintf(stderr, "orvane-runner: only %d of %d levels finished in %lld frames\n", levelReport.finishedLevels(),
+                 options.levels, static_cast<long long>(frames));
+    status = 1;
+  }
+  if (recorder != nullptr || replay) {
+    const std::string state = app::StateDigest(app::CurrentGameState());
+    if (recorder != nullptr) {
+      engine::InputRecording recording = recorder->Finish();
+      recording.build = app::BuildId();
+      recording.seed = seed;
+      recording.level = startLevel > 0 ? startLevel
+                                       : Orvane::Application::Managers::LevelsManager::GetCurrentSavedLevelIndex();
+      recording.state = state;
+      recording.Write(options.record);
+      std::printf("recording written to %s\n", options.record.c_str());
+    }
+    std::printf("state %s\n", state.c_str());
+    if (replay && !replay->state.empty() && state != replay->state) {
+      std::fprintf(stderr, "orvane-runner: %s: the replay ended in state %s, the recording in state %s\n",
+                   options.replay.c_str(), state.c_str(), replay->state.c_str());
+      status = 1;
+    }
+  }
   Orvane::EventTrace::SetHook(nullptr);
   tracedWorld = nullptr;
-  return 0;
+  return status;
 }
 
 }  // namespace
@@ -229,6 +290,10 @@ int main(int argc, char** argv) {
   }
   try {
     return Run(options);
+  } catch (const engine::RecordingError& e) {
+    // A recording that cannot be replayed is bad input, like a bad option.
+    std::fprintf(stderr, "orvane-runner: %s\n", e.what());
+    return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "orvane-runner: %s\n", e.what());
     return 1;

@@ -73,3 +73,31 @@ TEST(CommandLine, RejectsBadWindowOptionsNamingTheOption) {
     }
   }
 }
+
+TEST(CommandLine, PlayingByItselfRecordingAndReplaying) {
+  const app::Options o = ParseCommandLine({"--autoplay", "--levels", "5", "--record", "/tmp/run.rec"});
+  EXPECT_TRUE(o.autoplay);
+  EXPECT_EQ(o.levels, 5);
+  EXPECT_EQ(o.record, "/tmp/run.rec");
+  const app::Options replay = ParseCommandLine({"--replay", "/tmp/run.rec"});
+  EXPECT_EQ(replay.replay, "/tmp/run.rec");
+  EXPECT_TRUE(replay.headless) << "a replay runs headless";
+
+  const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
+      {{"--levels", "0"}, "--levels needs at least 1 level"},
+      {{"--levels", "many"}, "--levels expects a whole number"},
+      {{"--record", ""}, "--record cannot be empty"},
+      {{"--replay"}, "--replay needs a value"},
+      {{"--replay", "a.rec", "--autoplay"}, "--replay cannot be combined with --autoplay"},
+      {{"--replay", "a.rec", "--record", "b.rec"}, "--replay cannot be combined with --record"},
+      {{"--windowed", "--replay", "a.rec"}, "--replay cannot be combined with --windowed"},
+  };
+  for (const auto& [args, message] : bad) {
+    try {
+      ParseCommandLine(args);
+      ADD_FAILURE() << "accepted " << message;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+  }
+}
