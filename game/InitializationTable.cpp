@@ -4,6 +4,7 @@
 #include "game/flow/CurrencyManager.h"
 #include "game/flow/LevelsManager.h"
 #include "game/settings/SettingsManager.h"
+#include "game/world/GenerationManager.h"
 
 namespace Orvane::Application {
 namespace {
@@ -12,6 +13,8 @@ namespace {
 // place, as they are built.
 constexpr InitializationType table[] = {
     InitializationRow<Managers::CurrencyManager>("CurrencyManager", "Orvane.Application.Managers"),
+    InitializationRow<Managers::ElementsManager>("ElementsManager", "Orvane.Application.Managers"),
+    InitializationRow<Managers::GenerationManager>("GenerationManager", "Orvane.Application.Managers"),
     InitializationRow<Managers::LevelsManager>("LevelsManager", "Orvane.Application.Managers"),
     InitializationRow<Managers::SettingsManager>("SettingsManager", "Orvane.Application.Managers"),
 };

@@ -1,12 +1,16 @@
 #include "game/LoadEntryPoints.h"
 
+#include "engine/bezier/fields/BezierComponents.h"
 #include "engine/core/LoadPhases.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
 #include "framework/resources/Templates.h"
 #include "game/events/Events.h"
 #include "game/flow/FlowComponents.h"
 #include "game/flow/GlobalStateMachine.h"
 #include "game/flow/UIStateMachine.h"
 #include "game/settings/GameSettingsClasses.h"
+#include "game/world/WorldComponents.h"
 
 namespace Orvane::Application {
 
@@ -15,6 +19,14 @@ void AddGameLoadEntryPoints(engine::LoadPhases& phases, engine::World& /*world*/
   phases.Add(engine::LoadPhase::SubsystemRegistration, "Application.Events.Register", [] { Events::Register(); });
   phases.Add(engine::LoadPhase::SubsystemRegistration, "Application.Settings.Classes",
              [] { Orvane::Settings::SettingsClasses::Add(Settings::GameSettingsClasses()); });
+  // The world's templates also name the engine's render, physics and path types (each table is
+  // added once, whoever adds it first).
+  phases.Add(engine::LoadPhase::SubsystemRegistration, "Application.World.Components", [] {
+    Templates::AddComponentTypes(&engine::RegisterRenderComponents);
+    Templates::AddComponentTypes(&engine::RegisterPhysicsComponents);
+    Templates::AddComponentTypes(&engine::RegisterBezierComponents);
+    Templates::AddComponentTypes(&RegisterWorldComponents);
+  });
   phases.Add(engine::LoadPhase::SubsystemRegistration, "Application.Flow.Components",
              [] { Templates::AddComponentTypes(&RegisterFlowComponents); });
   // The UI machine binds itself to the global machine's states: the global one comes first.

@@ -63,6 +63,7 @@ engine::TemplateLibrary& Templates::Library() {
   State& state = TheState();
   if (!state.library) {
     state.library = std::make_unique<engine::TemplateLibrary>(*state.components, &ContentStore::Get(), &Assets());
+    state.library->AddFallbackStore(ContentStore::Generated());
   }
   return *state.library;
 }

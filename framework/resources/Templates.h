@@ -42,7 +42,8 @@ class Templates {
   static engine::ComponentRegistry& Components();
   /// The asset look-ups of AssetRef fields.
   static engine::AssetResolvers& Assets();
-  /// The library over ContentStore::Get(), made on first use.
+  /// The library over ContentStore::Get(), then ContentStore::Generated() (templates the build
+  /// expands, such as the level blocks), made on first use.
   static engine::TemplateLibrary& Library();
 
   /// Every template of `folder` and its subfolders ("" is the whole store), in the store's order.

@@ -1,12 +1,14 @@
 #include "game/settings/GameSettingsClasses.h"
 
 #include "game/settings/ApplicationSettings.h"
+#include "game/settings/Levels.h"
 
 namespace Orvane::Application::Settings {
 namespace {
 
 const Orvane::Settings::SettingsClassEntry table[] = {
     Orvane::Settings::SettingsClassEntry::Of<Application>(),
+    Orvane::Settings::SettingsClassEntry::Of<Levels>(),
 };
 
 }  // namespace

@@ -22,6 +22,10 @@ std::string Vec(const Vector3& v) { return "[" + Num(v.x) + ", " + Num(v.y) + ",
 std::string Pose(const Vector3& position, float pitch, float yaw) {
   return "position: " + Vec(position) + ", rotation: " + Vec(Vector3(pitch, yaw, 0));
 }
+// The same as block-style lines, indented by `indent`.
+std::string PoseLines(const Vector3& position, float pitch, float yaw, const char* indent) {
+  return std::string(indent) + "position: " + Vec(position) + "\n" + indent + "rotation: " + Vec(Vector3(pitch, yaw, 0)) + "\n";
+}
 std::string Id(const char* kind, int index) {
   char buffer[48];
   std::snprintf(buffer, sizeof buffer, "%s.%03d", kind, index);
@@ -73,7 +77,7 @@ std::string ExpandLayout(const Layout& layout) {
         break;
       case ObjectKind::Spinner:
         y << "  - name: " << Id("Spinner", index) << "\n";
-        y << "    " << Pose(p.position, p.pitch, p.yaw) << "\n";
+        y << PoseLines(p.position, p.pitch, p.yaw, "    ");
         y << "    components:\n";
         y << "      - Orvane.Application.Entities.RotatingObstacle: {axis: [0, 1, 0], time: " << Num(f.time)
           << ", delayOnStart: " << Num(f.delay) << ", randomRotationDirection: true}\n";
@@ -85,7 +89,7 @@ std::string ExpandLayout(const Layout& layout) {
         break;
       case ObjectKind::Shifter:
         y << "  - name: " << Id("Shifter", index) << "\n";
-        y << "    " << Pose(p.position, p.pitch, p.yaw) << "\n";
+        y << PoseLines(p.position, p.pitch, p.yaw, "    ");
         y << "    components:\n";
         y << "      - Orvane.Application.Entities.ShiftingObstacle: {axis: [1, 0, 0], moveRange: " << Num(f.range)
           << ", time: " << Num(f.time) << ", delayOnStart: " << Num(f.delay) << ", pause1: 0.3, pause2: 0.3}\n";
@@ -96,7 +100,7 @@ std::string ExpandLayout(const Layout& layout) {
         break;
       case ObjectKind::Spring:
         y << "  - name: " << Id("Spring", index) << "\n";
-        y << "    " << Pose(p.position, p.pitch, p.yaw) << "\n";
+        y << PoseLines(p.position, p.pitch, p.yaw, "    ");
         y << "    components:\n";
         y << "      - BoxCollider: {isTrigger: true, center: [0, 0.4, 0], size: [2, 0.8, 2]}\n";
         y << "      - Orvane.Application.Entities.SpringboardTrigger: {jumpImpulse: " << Num(f.impulse)

@@ -58,13 +58,15 @@ TEST_F(CycleTest, StartUpReportsEachStepOnThePreloaderAndEndsInTheMenu) {
   EXPECT_EQ(reports[0], std::make_pair(0.0f, std::string("CurrencyManager")));
   EXPECT_TRUE(Shown(*preloader));
   RunUntilMenu();
-  ASSERT_EQ(reports.size(), 3u);
-  EXPECT_FLOAT_EQ(reports[1].first, 1.0f / 3);
-  EXPECT_EQ(reports[1].second, "LevelsManager");
-  EXPECT_FLOAT_EQ(reports[2].first, 2.0f / 3);
-  EXPECT_EQ(reports[2].second, "SettingsManager");
+  const char* steps[] = {"CurrencyManager", "ElementsManager", "GenerationManager", "LevelsManager", "SettingsManager"};
+  const std::size_t count = std::size(steps);
+  ASSERT_EQ(reports.size(), count);
+  for (std::size_t i = 1; i < count; ++i) {
+    EXPECT_FLOAT_EQ(reports[i].first, static_cast<float>(i) / static_cast<float>(count));
+    EXPECT_EQ(reports[i].second, steps[i]);
+  }
   // The bar shows the last report; the step text has it too but stays inactive (no develop mode).
-  EXPECT_FLOAT_EQ(preloader->foreground->GetProgress(), 2.0f / 3);
+  EXPECT_FLOAT_EQ(preloader->foreground->GetProgress(), static_cast<float>(count - 1) / static_cast<float>(count));
   EXPECT_EQ(preloader->description->GetValue(), "SettingsManager");
   EXPECT_FALSE(Active(*preloader->description));
   EXPECT_EQ(Only({"ApplicationLoaded", "ApplicationStarted", "PreReset", "Reset", "PostReset", "build level 1"}),

@@ -68,6 +68,16 @@ void Place(Orvane::Presentations::Presentation& p) {
   p.Subscribe();
 }
 
+// The content a level is built from, copied into `content`.
+void CopyWorldContent(const std::filesystem::path& content) {
+  const std::filesystem::path source = std::filesystem::path(ORVANE_SOURCE_DIR) / "content";
+  for (const char* folder : {"Prefabs/World", "Prefabs/Generation", "Materials", "Models", "Shaders"}) {
+    std::filesystem::create_directories(content / folder);
+    std::filesystem::copy(source / folder, content / folder,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
 }  // namespace
 
 FlowScene::FlowScene() {
@@ -80,8 +90,11 @@ FlowScene::FlowScene() {
   // The real settings: the level manager reads the application asset's rateLevel.
   std::filesystem::copy(std::filesystem::path(ORVANE_SOURCE_DIR) / "content/Settings", content / "Settings",
                         std::filesystem::copy_options::recursive);
+  // What every reset builds a level from: the world's templates and their looks, and the level
+  // blocks the build expanded into its generated content.
+  CopyWorldContent(content);
   engine::Paths::SetContentDirectory(content);
-  engine::Paths::SetGeneratedContentDirectory({});
+  engine::Paths::SetGeneratedContentDirectory(std::filesystem::path(ORVANE_BINARY_DIR) / "generated-content");
   Orvane::ContentStore::Reset();
   Orvane::InitializationTables::Clear();
   Orvane::InitializationTables::Add(Orvane::Application::GameInitializationTable());
@@ -161,6 +174,7 @@ void FlowScene::StartUpFromTemplates() {
     std::filesystem::create_directories(prefabs / folder);
     std::filesystem::copy(source / folder, prefabs / folder, std::filesystem::copy_options::recursive);
   }
+  CopyWorldContent(engine::Paths::ContentDirectory());
   Orvane::ContentStore::Reset();
   Orvane::Templates::Reset();
   Orvane::Templates::AddComponentTypes(&engine::RegisterUIComponents);

@@ -1,0 +1,98 @@
+#include "game/world/Triggers.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "game/events/Events.h"
+
+namespace Orvane::Application::Entities {
+
+// BaseColorTrigger ----------------------------------------------------------------------------
+
+void BaseColorTrigger::Awake() {
+  Interactable::Awake();
+  renderers_.clear();
+  gameObject().GetComponentsInChildren<engine::Renderer>(renderers_, true);
+  Subscribe();
+}
+
+void BaseColorTrigger::Subscribe() {
+  Node::Subscribe();
+  Application::Events::PlayerSpawned += Bind<&BaseColorTrigger::OnPlayerSpawned>(this);
+}
+
+void BaseColorTrigger::Unsubscribe() {
+  Node::Unsubscribe();
+  Application::Events::PlayerSpawned -= Bind<&BaseColorTrigger::OnPlayerSpawned>(this);
+}
+
+void BaseColorTrigger::OnEnable() {
+  Interactable::OnEnable();
+  OnReset();
+}
+
+void BaseColorTrigger::OnDestroy() {
+  Unsubscribe();
+  Interactable::OnDestroy();
+}
+
+void BaseColorTrigger::TryChangeColor() {
+  // The player's colour settings come with the runner; without a player nothing changes.
+}
+
+void BaseColorTrigger::ApplyColor(const engine::Color& color) {
+  currentColor = color;
+  UpdateColor();
+}
+
+void BaseColorTrigger::UpdateColor() {
+  // Through 8-bit colour, as the per-object colour overrides store it.
+  const engine::Color32 bytes = engine::Color32::From(currentColor);
+  engine::MaterialPropertyBlock block;
+  for (engine::Renderer* renderer : renderers_) {
+    // A see-through part (a gate's curtain) keeps its material's opacity.
+    engine::Color shown = bytes.ToColor();
+    if (const engine::Material* material = renderer->sharedMaterial()) shown.a *= material->color().a;
+    renderer->GetPropertyBlock(block, 0);
+    block.SetColor("_BaseColor", shown);
+    renderer->SetPropertyBlock(block, 0);
+  }
+}
+
+// ChangeColorTrigger --------------------------------------------------------------------------
+
+void ChangeColorTrigger::Awake() {
+  BaseColorTrigger::Awake();
+  spriteRenderers.clear();
+  gameObject().GetComponentsInChildren<engine::SpriteRenderer>(spriteRenderers, true);
+}
+
+void ChangeColorTrigger::UpdateColor() {
+  BaseColorTrigger::UpdateColor();
+  for (engine::SpriteRenderer* sprite : spriteRenderers) sprite->SetColor(currentColor);
+}
+
+// CollectableColorTrigger ---------------------------------------------------------------------
+
+void CollectableColorTrigger::OnEnable() {
+  // The node's enable hook, then the colour (the idle bob comes with the item animation).
+  Interactable::OnEnable();
+  OnReset();
+}
+
+void CollectableColorTrigger::OnInteractionWithCharacter(Character& /*character*/) { Deactivate(); }
+
+// ObstacleTrigger -----------------------------------------------------------------------------
+
+void ObstacleTrigger::OnInteractionWithCharacter(Character& /*character*/) {
+  interactionTime = static_cast<float>(engine::Time::unscaledTime());
+}
+
+bool ObstacleTrigger::IsInteractionAwailable() {
+  return static_cast<float>(engine::Time::unscaledTime()) - interactionTime >= 1.0f;
+}
+
+}  // namespace Orvane::Application::Entities
