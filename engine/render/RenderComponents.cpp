@@ -11,6 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderFields.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/resources/ComponentRegistry.h"
 
@@ -56,6 +57,13 @@ void Renderer::AfterCopy(Renderer& copy, const Renderer& original) {
     slot = own.get();
     copy.instances_.push_back(std::move(own));
   }
+}
+
+void SkinnedMeshRenderer::VisitFields(FieldVisitor& v, SkinnedMeshRenderer& r) {
+  Renderer::VisitFields(v, r);
+  v.Field("mesh", r.mesh_);
+  v.Field("bones", r.boneObjects_);
+  v.Field("rootBone", r.rootBoneObject_);
 }
 
 void TrailRenderer::VisitFields(FieldVisitor& v, TrailRenderer& t) {
@@ -136,6 +144,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Add<MeshFilter>("MeshFilter");
   registry.Add<MeshRenderer>("MeshRenderer");
   registry.Add<ParticleSystem>("ParticleSystem");
+  registry.Add<SkinnedMeshRenderer>("SkinnedMeshRenderer");
   registry.Add<TrailRenderer>("TrailRenderer");
 }
 

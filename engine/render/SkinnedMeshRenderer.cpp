@@ -11,6 +11,27 @@
 
 namespace engine {
 
+void SkinnedMeshRenderer::SetBones(std::vector<Transform*> bones) {
+  bones_ = std::move(bones);
+  boneObjects_.clear();
+  for (Transform* bone : bones_) boneObjects_.emplace_back(bone != nullptr ? &bone->gameObject() : nullptr);
+}
+
+void SkinnedMeshRenderer::SetRootBone(Transform* bone) {
+  rootBone_ = bone;
+  rootBoneObject_ = ObjectRef(bone != nullptr ? &bone->gameObject() : nullptr);
+}
+
+void SkinnedMeshRenderer::AfterLoad(SkinnedMeshRenderer& r) {
+  r.bones_.clear();
+  for (const ObjectRef& o : r.boneObjects_) r.bones_.push_back(o.get() != nullptr ? &o.get()->transform() : nullptr);
+  r.rootBone_ = r.rootBoneObject_.get() != nullptr ? &r.rootBoneObject_.get()->transform() : nullptr;
+  if (r.mesh_ != nullptr && !r.bones_.empty() && r.bones_.size() != r.mesh_->bindposes().size()) {
+    throw std::invalid_argument("the mesh \"" + r.mesh_->name() + "\" has " + std::to_string(r.mesh_->bindposes().size()) +
+                                " bind poses, and " + std::to_string(r.bones_.size()) + " bones are listed");
+  }
+}
+
 std::size_t SkinnedMeshRenderer::SkinMatrices(Matrix4x4* out) const {
   const auto& bindposes = mesh_->bindposes();
   if (bones_.size() != bindposes.size()) {

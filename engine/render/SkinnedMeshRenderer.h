@@ -9,9 +9,11 @@
 
 #include "engine/core/Matrix4x4.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/ObjectRef.h"
 
 namespace engine {
 
+class FieldVisitor;
 class Mesh;
 class Transform;
 
@@ -22,10 +24,16 @@ class SkinnedMeshRenderer final : public Renderer {
   void SetSharedMesh(Mesh* mesh) { mesh_ = mesh; }
   /// One transform per bind pose of the mesh, in the same order; they must outlive their use.
   const std::vector<Transform*>& bones() const { return bones_; }
-  void SetBones(std::vector<Transform*> bones) { bones_ = std::move(bones); }
+  void SetBones(std::vector<Transform*> bones);
   /// The bone at the root of the skeleton (informational; bounds come from every bone).
   Transform* rootBone() const { return rootBone_; }
-  void SetRootBone(Transform* bone) { rootBone_ = bone; }
+  void SetRootBone(Transform* bone);
+
+  /// The template fields (RenderComponents.cpp): the renderer's, then `mesh` (by name), `bones`
+  /// (paths to the bone objects, in the mesh's bind pose order) and `rootBone` (a path).
+  static void VisitFields(FieldVisitor& visitor, SkinnedMeshRenderer& renderer);
+  /// Takes the bones from their object references (after a load or a copy).
+  static void AfterLoad(SkinnedMeshRenderer& renderer);
 
   /// The mesh's bounds carried through every skinning matrix: a box around every vertex of the
   /// current pose.
@@ -40,6 +48,9 @@ class SkinnedMeshRenderer final : public Renderer {
   Mesh* mesh_ = nullptr;
   std::vector<Transform*> bones_;
   Transform* rootBone_ = nullptr;
+  // The same bones as object references, which templates load and copies remap.
+  std::vector<ObjectRef> boneObjects_;
+  ObjectRef rootBoneObject_;
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderGlobals.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/resources/AssetRef.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -39,7 +40,10 @@ class RenderTemplates : public ::testing::Test {
     assets.Install<Material>("material", [this](std::string_view name) -> Material* {
       return name == "Gold" ? &gold : name == "Glass" ? &glass : nullptr;
     });
-    assets.Install<Mesh>("mesh", [this](std::string_view name) -> Mesh* { return name == "Coin" ? &coin : nullptr; });
+    assets.Install<Mesh>("mesh", [this](std::string_view name) -> Mesh* {
+      return name == "Coin" ? &coin : name == "Jelly" ? &jelly : nullptr;
+    });
+    jelly.SetBindposes({Matrix4x4::Identity(), Matrix4x4::Identity()});
   }
   void TearDown() override { ShaderGlobals::Reset(); }
 
@@ -47,6 +51,7 @@ class RenderTemplates : public ::testing::Test {
   Material gold{*shader, "Gold"};
   Material glass{*shader, "Glass"};
   Mesh coin{"Coin"};
+  Mesh jelly{"Jelly"};
   World world;
   ComponentRegistry registry;
   AssetResolvers assets;
@@ -145,6 +150,37 @@ children:
   EXPECT_THAT(dump, HasSubstr("startLifetime: [0.5, 1], startSpeed: 3"));
   const Template& reloaded = library.LoadFromText("Prefabs/coin-dump", dump);
   EXPECT_EQ(DumpHierarchy(reloaded.root(), registry), dump);
+}
+
+TEST_F(RenderTemplates, ASkinnedRenderersBonesAreItsCopysOwnObjects) {
+  const Template& t = library.LoadFromText("Prefabs/jelly", R"(
+children:
+  - name: Body
+    components:
+      - SkinnedMeshRenderer: {mesh: Jelly, materials: [Gold], bones: [../Bones/Hips, ../Bones/Hips/Head], rootBone: ../Bones/Hips}
+  - name: Bones
+    children:
+      - name: Hips
+        children:
+          - name: Head
+)");
+  GameObject& a = Instantiate(t, world);
+  GameObject& b = Instantiate(t, world);
+  auto* skinned = b.transform().Find("Body")->gameObject().GetComponent<SkinnedMeshRenderer>();
+  ASSERT_NE(skinned, nullptr);
+  EXPECT_EQ(skinned->sharedMesh(), &jelly);
+  ASSERT_EQ(skinned->bones().size(), 2u);
+  EXPECT_EQ(skinned->bones()[1], b.transform().Find("Bones/Hips/Head"));
+  EXPECT_EQ(skinned->rootBone(), b.transform().Find("Bones/Hips"));
+  EXPECT_NE(skinned->bones()[0], a.transform().Find("Bones/Hips"));
+
+  try {
+    library.LoadFromText("Prefabs/bad-jelly", "components:\n  - SkinnedMeshRenderer: {mesh: Jelly, bones: [.]}\n");
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_THAT(e.what(), HasSubstr("Prefabs/bad-jelly"));
+    EXPECT_THAT(e.what(), HasSubstr("2 bind poses, and 1 bones are listed"));
+  }
 }
 
 TEST_F(RenderTemplates, ACopyOfARendererWithItsOwnMaterialsGetsItsOwnCopies) {
