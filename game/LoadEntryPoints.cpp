@@ -1,5 +1,6 @@
 #include "game/LoadEntryPoints.h"
 
+#include "engine/animation/AnimationComponents.h"
 #include "engine/bezier/fields/BezierComponents.h"
 #include "engine/core/LoadPhases.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -19,12 +20,13 @@ void AddGameLoadEntryPoints(engine::LoadPhases& phases, engine::World& /*world*/
   phases.Add(engine::LoadPhase::SubsystemRegistration, "Application.Events.Register", [] { Events::Register(); });
   phases.Add(engine::LoadPhase::SubsystemRegistration, "Application.Settings.Classes",
              [] { Orvane::Settings::SettingsClasses::Add(Settings::GameSettingsClasses()); });
-  // The world's templates also name the engine's render, physics and path types (each table is
+  // The world's templates also name the engine's render, physics, path and animation types (each table is
   // added once, whoever adds it first).
   phases.Add(engine::LoadPhase::SubsystemRegistration, "Application.World.Components", [] {
     Templates::AddComponentTypes(&engine::RegisterRenderComponents);
     Templates::AddComponentTypes(&engine::RegisterPhysicsComponents);
     Templates::AddComponentTypes(&engine::RegisterBezierComponents);
+    Templates::AddComponentTypes(&engine::RegisterAnimationComponents);
     Templates::AddComponentTypes(&RegisterWorldComponents);
   });
   phases.Add(engine::LoadPhase::SubsystemRegistration, "Application.Flow.Components",

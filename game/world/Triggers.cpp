@@ -1,6 +1,11 @@
 #include "game/world/Triggers.h"
 
+#include "engine/animation/Animation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "framework/entities/PoolsManager.h"
+#include "game/world/Particles.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
@@ -77,13 +82,30 @@ void ChangeColorTrigger::UpdateColor() {
 
 // CollectableColorTrigger ---------------------------------------------------------------------
 
-void CollectableColorTrigger::OnEnable() {
-  // The node's enable hook, then the colour (the idle bob comes with the item animation).
-  Interactable::OnEnable();
-  OnReset();
+void CollectableColorTrigger::Awake() {
+  BaseColorTrigger::Awake();
+  animation = gameObject().GetComponentInChildren<engine::Animation>(true);
 }
 
-void CollectableColorTrigger::OnInteractionWithCharacter(Character& /*character*/) { Deactivate(); }
+void CollectableColorTrigger::OnEnable() {
+  Interactable::OnEnable();
+  OnReset();
+  // Neighbouring items bob out of step: a random point of the idle loop, a random pace.
+  if (animation != nullptr && animation->Play(idleState)) {
+    animation->SetTime(engine::Random::Value());
+    animation->SetSpeed(1.0f + 0.5f * engine::Random::Value());
+  }
+}
+
+void CollectableColorTrigger::OnInteractionWithCharacter(Character& /*character*/) {
+  const engine::Vector3 at = transform().position();
+  const engine::Color color = currentColor;
+  Orvane::Managers::PoolsManager::CreateElement<CollectParticle>([at, color](CollectParticle& particle) {
+    particle.transform().SetPosition(at);
+    particle.SetParticleColor(color);
+  });
+  Deactivate();
+}
 
 // ObstacleTrigger -----------------------------------------------------------------------------
 

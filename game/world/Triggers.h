@@ -17,6 +17,7 @@
 // give them.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -76,9 +77,17 @@ class ChangeColorTrigger : public BaseColorTrigger {
 
 class CollectableColorTrigger : public BaseColorTrigger {
  public:
+  /// The idle loop's clip (content "Animations/World/CollectableColor.Idle").
+  static constexpr std::string_view idleState = "CollectableColor.Idle";
+  /// The first legacy animation among the descendants, or null.
+  engine::Animation* animation = nullptr;
+
+  /// A collect particle from its pool at this item, in its colour; then the item deactivates.
   void OnInteractionWithCharacter(Character& character) override;
 
  protected:
+  void Awake() override;
+  /// The node's enable hook, the colour, then the idle loop at a random time and pace.
   void OnEnable() override;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "game/world/Blocks.h"
 #include "game/world/Obstacles.h"
+#include "game/world/Particles.h"
 #include "game/world/PathBuilder.h"
 #include "game/world/TrackRoad.h"
 #include "game/world/Triggers.h"
@@ -21,6 +22,7 @@ void RegisterWorldComponents(engine::ComponentRegistry& registry) {
   registry.Add<SpringboardTrigger>("Orvane.Application.Entities.SpringboardTrigger");
   registry.Add<FinishTrigger>("Orvane.Application.Entities.FinishTrigger");
   registry.Add<LoseTrigger>("Orvane.Application.Entities.LoseTrigger");
+  registry.Add<CollectParticle>("Orvane.Application.Entities.CollectParticle");
   registry.Add<RotatingObstacle>("Orvane.Application.Entities.RotatingObstacle");
   registry.Add<ShiftingObstacle>("Orvane.Application.Entities.ShiftingObstacle");
   registry.Add<MeshRandomizer>("Orvane.Application.Entities.MeshRandomizer");

@@ -71,7 +71,7 @@ void Place(Orvane::Presentations::Presentation& p) {
 // The content a level is built from, copied into `content`.
 void CopyWorldContent(const std::filesystem::path& content) {
   const std::filesystem::path source = std::filesystem::path(ORVANE_SOURCE_DIR) / "content";
-  for (const char* folder : {"Prefabs/World", "Prefabs/Generation", "Materials", "Models", "Shaders"}) {
+  for (const char* folder : {"Prefabs/World", "Prefabs/Generation", "Materials", "Models", "Shaders", "Animations"}) {
     std::filesystem::create_directories(content / folder);
     std::filesystem::copy(source / folder, content / folder,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
