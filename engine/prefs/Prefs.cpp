@@ -56,7 +56,9 @@ std::optional<T> As(std::optional<PrefsValue>&& value) {
 
 struct Prefs::Impl {
   std::filesystem::path file;
-  std::unique_ptr<PrefsDatabase> database;
+  std::unique_ptr<PrefsDatabase> database;  // none while the disk refuses to write
+  PrefsDatabase::Values saved;              // what the file held then, read without writing
+  std::string writeProblem;                 // why there is no database
   PrefsDatabase::Changes pending;  // by key: the value to write, or nothing to delete the key
   bool deleteAllPending = false;   // applied before `pending` on Save
 
@@ -64,7 +66,9 @@ struct Prefs::Impl {
   std::optional<PrefsValue> Lookup(std::string_view key) const {
     if (const auto it = pending.find(key); it != pending.end()) return it->second;
     if (deleteAllPending) return std::nullopt;
-    return database->Read(key);
+    if (database) return database->Read(key);
+    if (const auto it = saved.find(key); it != saved.end()) return it->second;
+    return std::nullopt;
   }
 
   // The pending slot of `key`, made empty when new.
@@ -83,7 +87,12 @@ struct Prefs::Impl {
 
 Prefs::Prefs(const std::filesystem::path& file) : impl(std::make_unique<Impl>()) {
   impl->file = file;
-  impl->database = OpenOrReplace(file);
+  try {
+    impl->database = OpenOrReplace(file);
+  } catch (const PrefsUnavailableError& e) {
+    impl->writeProblem = e.what();
+    impl->saved = PrefsDatabase::ReadWithoutWriting(file);
+  }
 }
 
 Prefs::~Prefs() = default;
@@ -126,8 +135,16 @@ void Prefs::DeleteAll() {
 
 bool Prefs::HasPendingWrites() const { return impl->deleteAllPending || !impl->pending.empty(); }
 
+const std::string& Prefs::WriteProblem() const { return impl->writeProblem; }
+
 void Prefs::Save() {
   if (!HasPendingWrites()) return;
+  if (!impl->database) {
+    // Throws with everything still pending while the disk still refuses.
+    impl->database = OpenOrReplace(impl->file);
+    impl->saved.clear();
+    impl->writeProblem.clear();
+  }
   impl->database->Write(impl->deleteAllPending, impl->pending);  // throws with everything still pending
   impl->pending.clear();
   impl->deleteAllPending = false;

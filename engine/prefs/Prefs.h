@@ -13,6 +13,12 @@
 // line naming both paths is logged, and an empty store takes its place. An empty (zero-length)
 // file holds nothing to lose and simply becomes the store.
 //
+// A disk that refuses writes when the store opens (full, read-only, failing) does not stop it
+// opening: it reads what the file holds (its main file; changes a crash left in the "-wal" show
+// once the file opens for writing), WriteProblem() says why nothing can be saved, every change
+// stays pending, and the next Save() that finds room opens the file for writing and saves them.
+// Nothing is moved aside for such a failure.
+//
 // Main thread only. Several Prefs, in this process or others, may share a file: each Save() is
 // atomic and durable, and values that are not pending are always read from the file.
 
@@ -29,6 +35,12 @@ namespace engine {
 class PrefsError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+/// The disk refuses to write: it is full, read-only or failing. The store itself is sound.
+class PrefsUnavailableError : public PrefsError {
+ public:
+  using PrefsError::PrefsError;
 };
 
 class Prefs {
@@ -70,8 +82,12 @@ class Prefs {
   /// True when there are writes that Save() has not written yet.
   bool HasPendingWrites() const;
   /// Writes every pending change in one durable transaction. On failure throws PrefsError naming
-  /// the file, writes nothing, and keeps the changes pending so a later Save() can retry.
+  /// the file (PrefsUnavailableError when the disk refuses), writes nothing, and keeps the
+  /// changes pending so a later Save() can retry.
   void Save();
+  /// Why the file could not be opened for writing ("... database or disk is full"), or "" when it
+  /// is open for writing. Clears once a Save() succeeds.
+  const std::string& WriteProblem() const;
 
  private:
   struct Impl;

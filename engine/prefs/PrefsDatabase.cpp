@@ -1,7 +1,9 @@
 #include "engine/prefs/PrefsDatabase.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
+#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
@@ -46,6 +48,26 @@ class SqliteFailure : public std::runtime_error {
 bool IsContentError(int code) {
   const int primary = code & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Failures of the disk rather than of the file's content: full, read-only, failing. On a full
+// disk SQLite reports "disk I/O error" when it cannot size its shared-memory file.
+bool IsStorageError(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN;
+}
+
+bool DiskIsFull(const std::filesystem::path& file) {
+  struct statvfs disk {};
+  const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  return ::statvfs(dir.c_str(), &disk) == 0 && disk.f_bavail == 0;
+}
+
+// SQLite's message, with the cause spelt out when the disk is full.
+std::string Explain(const std::filesystem::path& file, const char* message, int code) {
+  std::string text = message;
+  if ((code & 0xff) != SQLITE_FULL && IsStorageError(code) && DiskIsFull(file)) text += " (the disk is full)";
+  return text;
 }
 
 struct DatabaseCloser {
@@ -243,8 +265,61 @@ PrefsDatabase::PrefsDatabase(const std::filesystem::path& databaseFile)
     connection->eraseAll = Prepare(db, "DELETE FROM prefs");
   } catch (const SqliteFailure& failure) {
     if (IsContentError(failure.code)) throw PrefsDamagedError(failure.what());
-    throw PrefsError("Could not open preferences store '" + file.string() + "': " + failure.what());
+    const std::string message =
+        "Could not open preferences store '" + file.string() + "': " + Explain(file, failure.what(), failure.code);
+    if (IsStorageError(failure.code)) throw PrefsUnavailableError(message);
+    throw PrefsError(message);
   }
+}
+
+PrefsDatabase::Values PrefsDatabase::ReadWithoutWriting(const std::filesystem::path& file) {
+  Values values;
+  // "immutable" reads the main file as it is: no locks and no -shm, so nothing needs the disk.
+  std::string uri = "file:";
+  for (const unsigned char c : file.string()) {
+    if (std::isalnum(c) != 0 || c == '/' || c == '.' || c == '-' || c == '_') {
+      uri += static_cast<char>(c);
+    } else {
+      static const char* hex = "0123456789ABCDEF";
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    }
+  }
+  uri += "?immutable=1";
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  const std::unique_ptr<sqlite3, DatabaseCloser> db(raw);
+  if (rc != SQLITE_OK) return values;
+  try {
+    if (SchemaIsEmpty(db.get())) return values;
+    const Statement statement = Prepare(db.get(), "SELECT key, type, value FROM prefs");
+    while (Step(db.get(), statement.get()) == SQLITE_ROW) {
+      std::string key = ColumnText(statement.get(), 0);
+      switch (sqlite3_column_int(statement.get(), 1)) {
+        case kIntType: {
+          const sqlite3_int64 value = sqlite3_column_int64(statement.get(), 2);
+          if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())
+            values.emplace(std::move(key), PrefsValue(std::in_place_index<kIntType>, static_cast<std::int32_t>(value)));
+          break;
+        }
+        case kFloatType:
+          values.emplace(std::move(key), PrefsValue(std::in_place_index<kFloatType>,
+                                                    sqlite3_column_type(statement.get(), 2) == SQLITE_NULL
+                                                        ? std::numeric_limits<float>::quiet_NaN()
+                                                        : static_cast<float>(sqlite3_column_double(statement.get(), 2))));
+          break;
+        case kStringType:
+          values.emplace(std::move(key), PrefsValue(std::in_place_index<kStringType>, ColumnText(statement.get(), 2)));
+          break;
+        default:
+          break;
+      }
+    }
+  } catch (const std::exception&) {
+    values.clear();  // damaged or not ours: the next open that can write deals with it
+  }
+  return values;
 }
 
 PrefsDatabase::~PrefsDatabase() = default;
@@ -311,8 +386,10 @@ void PrefsDatabase::Write(bool deleteAll, const Changes& changes) {
     Exec(db, "COMMIT");
   } catch (const SqliteFailure& failure) {
     RollBackIfOpen(db);
-    throw PrefsError("Could not save preferences to '" + file.string() + "': " + failure.what() +
-                     "; the changes stay pending.");
+    const std::string message = "Could not save preferences to '" + file.string() + "': " +
+                                Explain(file, failure.what(), failure.code) + "; the changes stay pending.";
+    if (IsStorageError(failure.code)) throw PrefsUnavailableError(message);
+    throw PrefsError(message);
   }
 }
 

@@ -24,10 +24,18 @@ class PrefsDatabase {
  public:
   /// Changes to write, by key: a value to store, or nothing to delete the key.
   using Changes = std::map<std::string, std::optional<PrefsValue>, std::less<>>;
+  /// Every saved value, by key.
+  using Values = std::map<std::string, PrefsValue, std::less<>>;
+
+  /// The values saved in the main file of `file`, read without writing anything (no lock, no
+  /// "-shm"), for a store whose disk refuses writes. Empty when the file holds none or is not
+  /// this store; never throws for the file's content.
+  static Values ReadWithoutWriting(const std::filesystem::path& file);
 
   /// Opens the existing file `file`, checks its integrity and schema (creating the schema in an
   /// empty database) and switches it to durable write-ahead logging. Throws PrefsDamagedError
-  /// when the content is at fault, PrefsError for anything else.
+  /// when the content is at fault, PrefsUnavailableError when the disk refuses to write (full,
+  /// read-only, failing), PrefsError for anything else.
   explicit PrefsDatabase(const std::filesystem::path& file);
   ~PrefsDatabase();
   PrefsDatabase(const PrefsDatabase&) = delete;

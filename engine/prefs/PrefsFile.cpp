@@ -115,7 +115,9 @@ void CreatePrivate(const fs::path& file) {
   const bool created = fd >= 0;
   if (!created) {
     if (errno != EEXIST) {
-      throw PrefsError("Could not create preferences store " + Quoted(file) + ": " + ErrnoText());
+      const std::string message = "Could not create preferences store " + Quoted(file) + ": " + ErrnoText();
+      if (errno == ENOSPC || errno == EDQUOT || errno == EROFS || errno == EIO) throw PrefsUnavailableError(message);
+      throw PrefsError(message);
     }
     fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) throw PrefsError("Could not open preferences store " + Quoted(file) + ": " + ErrnoText());

@@ -14,6 +14,19 @@ std::optional<engine::Prefs>& Store() {
   return store;
 }
 
+// Whether the player has been told that progress cannot be saved; said once per outage.
+bool& Told() {
+  static bool told = false;
+  return told;
+}
+
+void TellCannotSave(const std::string& why) {
+  if (Told()) return;
+  Told() = true;
+  engine::Log::Error("Progress cannot be saved: " + why +
+                     " The game goes on with what is stored and saves again once the disk has room.");
+}
+
 engine::Prefs& Open() {
   StorageManager::EnsureInitialized();
   return *Store();
@@ -24,6 +37,8 @@ engine::Prefs& Open() {
 void StorageManager::Initialize() {
   const std::filesystem::path& directory = engine::Paths::EnsureDataDirectory();
   Store().emplace(directory / fileName);
+  Told() = false;
+  if (!Store()->WriteProblem().empty()) TellCannotSave(Store()->WriteProblem());
 }
 
 std::int32_t StorageManager::GetInt(std::string_view key, std::int32_t value) { return Open().GetInt(key, value); }
@@ -53,12 +68,19 @@ bool StorageManager::HasKey(std::string_view key) { return Open().HasKey(key); }
 bool StorageManager::Save() {
   try {
     Open().Save();
-    return true;
-  } catch (const engine::PrefsError& e) {
+  } catch (const engine::PrefsUnavailableError& e) {
     // A full or read-only disk must not end the game; the changes wait for the next Save.
+    TellCannotSave(e.what());
+    return false;
+  } catch (const engine::PrefsError& e) {
     engine::Log::Error(e.what());
     return false;
   }
+  if (Told()) {
+    Told() = false;
+    engine::Log::Info("Progress is saved again.");
+  }
+  return true;
 }
 
 void StorageManager::Clear() {

@@ -6,7 +6,8 @@
 // calls Save() right after writing. Booleans are stored as integers, true as 1 and false as 0.
 // The store is one database file below the data directory ("preferences.db"); it opens on first
 // use. A damaged file is moved aside and replaced by an empty store (logged), so opening never
-// fails because of the file's content.
+// fails because of the file's content; a disk that refuses writes does not stop it either (the
+// stored values are read, and saving waits for room).
 
 #include <cstdint>
 #include <filesystem>
@@ -40,8 +41,9 @@ class StorageManager : public StaticInitialization<StorageManager> {
   static void Remove(std::string_view key);
   static bool HasKey(std::string_view key);
 
-  /// Writes every pending change durably. When the disk refuses (full, read-only), the failure
-  /// is logged with the file's path and the changes stay pending for the next Save.
+  /// Writes every pending change durably. When the disk refuses (full, read-only), the changes
+  /// stay pending for the next Save and the game goes on with what is stored; the player is told
+  /// once ("Progress cannot be saved: <why> ..."), and told again only after a Save succeeded.
   static bool Save();
   /// Deletes every key, then saves.
   static void Clear();

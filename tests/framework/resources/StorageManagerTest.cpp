@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "TempDataDir.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "framework/resources/StorageManager.h"
 
@@ -69,4 +78,57 @@ TEST(StorageManager, RemoveAndClear) {
   EXPECT_FALSE(StorageManager::HasKey("b"));
   engine::Prefs reader(StorageManager::FilePath());
   EXPECT_FALSE(reader.HasKey("b"));  // Clear saves
+}
+
+// A full disk at start-up: the game reads what is stored, is told once that progress cannot be
+// saved and why, keeps playing, and saves once there is room; nothing is moved aside. On a small
+// tmpfs of its own; skipped where mounting is denied.
+TEST(StorageManager, AFullDiskIsToldOnceAndSavesWhenSpaceReturns) {
+  TempDataDir data;
+  std::filesystem::create_directories(data.path());
+  if (::mount("tmpfs", data.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0700") != 0) {
+    GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+  }
+  struct Unmount {
+    std::filesystem::path at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{data.path()};
+  {
+    engine::Prefs earlier(data.path() / "preferences.db");
+    earlier.SetInt("values.level", 6);
+    earlier.Save();
+  }
+  const std::filesystem::path filler = data.path() / "filler";
+  {
+    std::ofstream out(filler, std::ios::binary);
+    while (out.put('x') && out.flush()) {
+    }
+  }
+  static std::vector<std::string> lines;
+  lines.clear();
+  engine::Log::SetSink([](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+  auto told = [] {
+    return std::count_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.find("Progress cannot be saved") != std::string::npos; });
+  };
+
+  EXPECT_EQ(StorageManager::GetInt("values.level", 1), 6);
+  EXPECT_EQ(told(), 1);
+  EXPECT_NE(lines.at(0).find("the disk is full"), std::string::npos) << lines.at(0);
+  StorageManager::SetInt("values.level", 7);
+  EXPECT_FALSE(StorageManager::Save());
+  StorageManager::SetInt("values.currency", 30);
+  EXPECT_FALSE(StorageManager::Save());
+  EXPECT_EQ(told(), 1);
+  EXPECT_EQ(StorageManager::GetInt("values.level", 1), 7);
+
+  std::filesystem::remove(filler);
+  EXPECT_TRUE(StorageManager::Save());
+  EXPECT_EQ(lines.back(), "Progress is saved again.");
+  engine::Log::SetSink(nullptr);
+  const engine::Prefs after(data.path() / "preferences.db");
+  EXPECT_EQ(after.GetInt("values.level", 1), 7);
+  EXPECT_EQ(after.GetInt("values.currency", 0), 30);
+  for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+    EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
 }
