@@ -3,6 +3,11 @@
 #include "framework/statemachines/InitializationRow.h"
 #include "game/flow/CurrencyManager.h"
 #include "game/flow/LevelsManager.h"
+#include "game/presentation/managers/ColorSchemeManager.h"
+#include "game/presentation/managers/EnvironmentManager.h"
+#include "game/presentation/managers/MusicManager.h"
+#include "game/presentation/managers/SoundManager.h"
+#include "game/presentation/managers/VibrationManager.h"
 #include "game/settings/SettingsManager.h"
 #include "game/world/GenerationManager.h"
 
@@ -12,11 +17,16 @@ namespace {
 // The game's managers (Orvane.Application.Managers) in their order; managers join, in their
 // place, as they are built.
 constexpr InitializationType table[] = {
+    InitializationRow<Managers::ColorSchemeManager>("ColorSchemeManager", "Orvane.Application.Managers"),
     InitializationRow<Managers::CurrencyManager>("CurrencyManager", "Orvane.Application.Managers"),
     InitializationRow<Managers::ElementsManager>("ElementsManager", "Orvane.Application.Managers"),
+    InitializationRow<Managers::EnvironmentManager>("EnvironmentManager", "Orvane.Application.Managers"),
     InitializationRow<Managers::GenerationManager>("GenerationManager", "Orvane.Application.Managers"),
     InitializationRow<Managers::LevelsManager>("LevelsManager", "Orvane.Application.Managers"),
+    InitializationRow<Managers::MusicManager>("MusicManager", "Orvane.Application.Managers"),
     InitializationRow<Managers::SettingsManager>("SettingsManager", "Orvane.Application.Managers"),
+    InitializationRow<Managers::SoundManager>("SoundManager", "Orvane.Application.Managers"),
+    InitializationRow<Managers::VibrationManager>("VibrationManager", "Orvane.Application.Managers"),
 };
 
 }  // namespace

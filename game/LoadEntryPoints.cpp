@@ -10,6 +10,7 @@
 #include "game/flow/FlowComponents.h"
 #include "game/flow/GlobalStateMachine.h"
 #include "game/flow/UIStateMachine.h"
+#include "game/presentation/PresentationComponents.h"
 #include "game/settings/GameSettingsClasses.h"
 #include "game/world/WorldComponents.h"
 
@@ -31,6 +32,8 @@ void AddGameLoadEntryPoints(engine::LoadPhases& phases, engine::World& /*world*/
   });
   phases.Add(engine::LoadPhase::SubsystemRegistration, "Application.Flow.Components",
              [] { Templates::AddComponentTypes(&RegisterFlowComponents); });
+  phases.Add(engine::LoadPhase::SubsystemRegistration, "Application.Presentation.Components",
+             [] { Templates::AddComponentTypes(&RegisterPresentationComponents); });
   // The UI machine binds itself to the global machine's states: the global one comes first.
   phases.Add(engine::LoadPhase::AfterAssembliesLoaded, "Application.GlobalStateMachine",
              [] { Controllers::GlobalStateMachine::RuntimeInitializeOnLoadMethod(); });

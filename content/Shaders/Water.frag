@@ -3,10 +3,12 @@
 #pragma orvane property _blodColor color 1 1 1 1
 #pragma orvane property _FoamScale float 0.6
 #pragma orvane property _FoamSpeed float 0.4
+#pragma orvane property _HorizonFade vector 40 260 0 0
 
 uniform vec4 _blodColor;
 uniform float _FoamScale;
 uniform float _FoamSpeed;
+uniform vec4 _HorizonFade;  // from x to y units away the water fades into the fog colour
 uniform float orv_Time;
 
 in vec3 v_WorldPosition;
@@ -21,5 +23,8 @@ void main() {
   float foam = smoothstep(0.9, 1.2, waves);
   vec3 color = mix(v_Color.rgb, _blodColor.rgb, foam * _blodColor.a) * orv_Lighting(normalize(v_Normal));
   color = orv_ApplyGlobalFog(orv_ApplyFog(color, v_WorldPosition), v_WorldPosition);
+  // The far water melts into the haze of the horizon instead of meeting the sky in a hard line.
+  float away = distance(v_WorldPosition.xz, orv_CameraPosition.xz);
+  color = mix(color, _GlobalLinearFogColor.rgb, smoothstep(_HorizonFade.x, _HorizonFade.y, away) * _GlobalLinearFogColor.a);
   o_Color = vec4(color, v_Color.a);
 }

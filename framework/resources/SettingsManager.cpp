@@ -8,6 +8,7 @@
 #include "engine/resources/ResourceError.h"
 #include "engine/resources/YamlDocument.h"
 #include "framework/resources/ContentStore.h"
+#include "framework/resources/Templates.h"
 #include "framework/resources/Yaml.h"
 
 namespace Orvane::Managers {
@@ -46,7 +47,10 @@ void LoadAssets(State& state) {
     if (type == nullptr) className.Fail("unknown settings class \"" + std::string(className.Scalar()) + "\"");
 
     std::unique_ptr<Settings::BaseSettings> asset = type->create();
-    asset->Load(root, Yaml::SettingsOptions());
+    // Tuning assets may name content assets (the main theme's clip and mixer group).
+    engine::LoadOptions options = Yaml::SettingsOptions();
+    options.assets = &Templates::Assets();
+    asset->Load(root, options);
     const std::type_index concrete = typeid(*asset);
     if (state.settingsByFilename.contains(name)) {
       root.Fail("a second tuning asset named \"" + name + "\"");

@@ -1,0 +1,17 @@
+#include "game/presentation/PresentationComponents.h"
+
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Fields.h"
+#include "game/presentation/entities/CameraGroundPlane.h"
+#include "game/presentation/entities/SchemeLightColor.h"
+#include "game/presentation/entities/SchemeWaterColor.h"
+
+namespace Orvane::Application {
+
+void RegisterPresentationComponents(engine::ComponentRegistry& registry) {
+  registry.Add<CameraGroundPlane>("Orvane.Application.CameraGroundPlane");
+  registry.Add<Entities::SchemeLightColor>("Orvane.Application.Entities.SchemeLightColor");
+  registry.Add<Entities::SchemeWaterColor>("Orvane.Application.Entities.SchemeWaterColor");
+}
+
+}  // namespace Orvane::Application
