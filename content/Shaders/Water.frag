@@ -20,8 +20,10 @@ void main() {
   vec2 p = v_WorldPosition.xz * _FoamScale;
   float t = orv_Time * _FoamSpeed;
   float waves = sin(p.x * 1.7 + t) * sin(p.y * 1.3 - t * 1.1) + 0.5 * sin((p.x + p.y) * 2.3 + t * 1.7);
-  float foam = smoothstep(0.9, 1.2, waves);
-  vec3 color = mix(v_Color.rgb, _blodColor.rgb, foam * _blodColor.a) * orv_Lighting(normalize(v_Normal));
+  float foam = smoothstep(1.0, 1.3, waves) * 0.65;
+  // Half lit: the flat surface would otherwise wash out under a high sun.
+  vec3 light = mix(vec3(1.0), orv_Lighting(normalize(v_Normal)), 0.5);
+  vec3 color = mix(v_Color.rgb, _blodColor.rgb, foam * _blodColor.a) * light;
   color = orv_ApplyGlobalFog(orv_ApplyFog(color, v_WorldPosition), v_WorldPosition);
   // The far water melts into the haze of the horizon instead of meeting the sky in a hard line.
   float away = distance(v_WorldPosition.xz, orv_CameraPosition.xz);

@@ -17,6 +17,7 @@
 #include "framework/resources/StorageManager.h"
 #include "game/flow/CurrencyManager.h"
 #include "game/flow/LevelsManager.h"
+#include "game/InitializationTable.h"
 #include "tests/game/flow/FlowScene.h"
 
 using Orvane::Application::Managers::CurrencyManager;
@@ -54,20 +55,20 @@ class CycleTest : public FlowScene {
 
 TEST_F(CycleTest, StartUpReportsEachStepOnThePreloaderAndEndsInTheMenu) {
   StartUp();
+  const auto table = Orvane::Application::GameInitializationTable();
   ASSERT_EQ(reports.size(), 1u);  // inside the preloader's creation, before any frame
-  EXPECT_EQ(reports[0], std::make_pair(0.0f, std::string("CurrencyManager")));
+  EXPECT_EQ(reports[0], std::make_pair(0.0f, std::string(table[0].name)));
   EXPECT_TRUE(Shown(*preloader));
   RunUntilMenu();
-  const char* steps[] = {"CurrencyManager", "ElementsManager", "GenerationManager", "LevelsManager", "SettingsManager"};
-  const std::size_t count = std::size(steps);
-  ASSERT_EQ(reports.size(), count);
-  for (std::size_t i = 1; i < count; ++i) {
-    EXPECT_FLOAT_EQ(reports[i].first, static_cast<float>(i) / static_cast<float>(count));
-    EXPECT_EQ(reports[i].second, steps[i]);
+  // Each type of the table in its order, at k / N.
+  ASSERT_EQ(reports.size(), table.size());
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    EXPECT_FLOAT_EQ(reports[k].first, static_cast<float>(k) / static_cast<float>(table.size()));
+    EXPECT_EQ(reports[k].second, table[k].name);
   }
   // The bar shows the last report; the step text has it too but stays inactive (no develop mode).
-  EXPECT_FLOAT_EQ(preloader->foreground->GetProgress(), static_cast<float>(count - 1) / static_cast<float>(count));
-  EXPECT_EQ(preloader->description->GetValue(), "SettingsManager");
+  EXPECT_FLOAT_EQ(preloader->foreground->GetProgress(), reports.back().first);
+  EXPECT_EQ(preloader->description->GetValue(), table.back().name);
   EXPECT_FALSE(Active(*preloader->description));
   EXPECT_EQ(Only({"ApplicationLoaded", "ApplicationStarted", "PreReset", "Reset", "PostReset", "build level 1"}),
             (Strings{"ApplicationLoaded", "ApplicationStarted", "PreReset", "Reset", "build level 1", "PostReset"}));
@@ -243,7 +244,7 @@ TEST_F(CycleTest, TheContentsTemplatesRunTheWholeCycle) {
   EXPECT_TRUE(Shown(*preloader));
   RunUntilMenu();
   ASSERT_FALSE(reports.empty());
-  EXPECT_EQ(reports.back().second, "SettingsManager");
+  EXPECT_EQ(reports.back().second, Orvane::Application::GameInitializationTable().back().name);
   EXPECT_FLOAT_EQ(preloader->foreground->GetProgress(), reports.back().first);
   RunFor(2.0f);
   EXPECT_FALSE(Shown(*preloader));
