@@ -14,6 +14,7 @@
 #include "engine/ui/UIComponents.h"
 #include "framework/services/ServiceComponents.h"
 #include "game/flow/FlowComponents.h"
+#include "game/presentation/PresentationComponents.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -54,6 +55,7 @@ class WorldFixture : public ::testing::Test {
     Orvane::Templates::AddComponentTypes(&engine::RegisterAnimationComponents);
     Orvane::Templates::AddComponentTypes(&Orvane::Audio::RegisterComponents);
     Orvane::Templates::AddComponentTypes(&Orvane::Application::RegisterFlowComponents);
+    Orvane::Templates::AddComponentTypes(&Orvane::Application::RegisterPresentationComponents);
   }
   /// A content folder of the test's own, below the data directory; Write fills it.
   /// It starts with the real settings.
