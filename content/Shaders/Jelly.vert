@@ -1,6 +1,7 @@
 // Jelly: the runner's soft body. Lit like Lit, with a fill that rises inside the body up to
 // the global FillTreshhold (0 empty .. 1 full, over the body's height _FillMinY.._FillMaxY in
-// its own space), an edge colour towards the silhouette, and a whiteness flash.
+// its own space; the generated runner stands 0 .. 1.1 high), an edge colour towards the
+// silhouette, and a whiteness flash. Jelly.frag says how filled and empty jelly look.
 #include "Common.glsl"
 #pragma orvane property _BaseColor color 1 1 1 1
 #pragma orvane property _FillColor color 1 1 1 1

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -17,18 +18,21 @@
 #include "engine/render/GltfModel.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/gl/GlRenderDevice.h"
 #include "engine/render/gl/OffscreenGlContext.h"
+#include "tests/golden/GoldenImage.h"
 
 namespace {
 
 using namespace engine;
 
-constexpr int kSize = 256;
+constexpr int kSize = 160;
 
 class RunnerLook : public ::testing::Test {
  protected:
@@ -53,6 +57,7 @@ class RunnerLook : public ::testing::Test {
     camera->SetFieldOfView(35);
     jelly = std::make_unique<Material>(shaders->Get("Jelly"), "Jelly");
     jelly->SetColor(Color{0.2f, 0.8f, 0.35f});
+    jelly->SetColor("_FillColor", Color{0.2f, 0.8f, 0.35f});
     jelly->SetFloat("_FillMinY", 0.0f);
     jelly->SetFloat("_FillMaxY", 1.1f);
     visor = std::make_unique<Material>(shaders->Get("Lit"), "Visor");
@@ -79,6 +84,10 @@ class RunnerLook : public ::testing::Test {
     return b;
   }
 
+  static std::string Show(Color32 c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+  }
+
   std::unique_ptr<OffscreenGlContext> context;
   std::unique_ptr<GlRenderDevice> device;
   std::unique_ptr<SceneRenderer> renderer;
@@ -91,6 +100,7 @@ class RunnerLook : public ::testing::Test {
 };
 
 TEST_F(RunnerLook, TheBodyFillsTheFrameAndTheVisorReadsDark) {
+  ShaderGlobals::SetFloat("FillTreshhold", 1.0f);
   const Bitmap front = Shoot({0, 0.7f, 3.2f}, "front");
   const Color32 sky = front.At(4, 4);
   const Color32 belly = front.At(kSize / 2, kSize * 35 / 100);
@@ -99,6 +109,32 @@ TEST_F(RunnerLook, TheBodyFillsTheFrameAndTheVisorReadsDark) {
   EXPECT_LT(visorMiddle.r + visorMiddle.g + visorMiddle.b, belly.r + belly.g + belly.b) << "the visor is darker than the body";
   EXPECT_NE(belly.b, sky.b);
   Shoot({2.0f, 1.8f, -2.6f}, "behind");
+}
+
+// The fill rises inside the body in its colour: below the level the body is the fill colour,
+// above it the pale empty jelly; kept as golden frames at 0, half and full.
+TEST_F(RunnerLook, TheFillRisesInsideTheBodyInItsColour) {
+  MaterialPropertyBlock block;
+  block.SetColor("_BaseColor", Color{0.9f, 0.25f, 0.3f});
+  block.SetColor("_FillColor", Color{0.9f, 0.25f, 0.3f});
+  root->transform().Find("Body")->gameObject().GetComponent<SkinnedMeshRenderer>()->SetPropertyBlock(block, 0);
+  struct Level {
+    float fill;
+    const char* golden;
+    bool bellyFilled, headFilled;
+  };
+  for (const Level& level : {Level{0.0f, "fill-0", false, false}, Level{0.5f, "fill-50", true, false}, Level{1.0f, "fill-100", true, true}}) {
+    ShaderGlobals::SetFloat("FillTreshhold", level.fill);
+    const Bitmap frame = Shoot({0, 0.7f, 3.2f}, level.golden);
+    // Filled jelly is the saturated colour; empty jelly is paled towards white.
+    auto filled = [](Color32 c) {
+      const int most = std::max({c.r, c.g, c.b}), least = std::min({c.r, c.g, c.b});
+      return most > 0 && static_cast<float>(most - least) / static_cast<float>(most) > 0.45f;
+    };
+    EXPECT_EQ(filled(frame.At(kSize / 2, kSize * 30 / 100)), level.bellyFilled) << level.golden << " belly " << Show(frame.At(kSize / 2, kSize * 30 / 100));
+    EXPECT_EQ(filled(frame.At(kSize / 2, kSize * 72 / 100)), level.headFilled) << level.golden << " head " << Show(frame.At(kSize / 2, kSize * 72 / 100));
+    EXPECT_TRUE(orvane::test::MatchesGolden(frame, std::string("tests/tools/chargen/golden/") + level.golden + ".png"));
+  }
 }
 
 // Each pose: the clip sampled onto the reference skeleton, copied onto the soft one.
