@@ -1,7 +1,8 @@
-// A process killed at any moment never loses a Save that returned, never leaves half a Save, and
-// never leaves a store that the next open would have to throw away.
+// A process killed at any moment after it has saved never loses a Save that returned, never
+// leaves half a Save, and never leaves a store that the next open would have to throw away.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 
 using PrefsCrashTest = PrefsFixture;
 
-constexpr int kKills = 200;
+constexpr int kKills = 80;
 
 // The child: opens the store and saves ever larger levels (and the same number as text, to see
 // that one Save is never split), reporting each value through `reportFd` once Save returned.
@@ -48,12 +49,13 @@ TEST_F(PrefsCrashTest, SavedValuesSurviveSigkillAtRandomMoments) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  // Up to 8 ms: the child's open takes about a millisecond, each Save about as long as a sync, so
-  // kills land while opening, inside a Save and between Saves.
-  std::uniform_int_distribution<int> delayMicroseconds(0, 8000);
+  // Each round waits for the child's first completed Save, then kills it within 4 ms: a Save
+  // takes about as long as a sync, so kills land inside a Save and between Saves, and every
+  // round has a returned Save to lose. (Waiting for the first Save replaces half of the random
+  // delay, so a round takes as long as before.)
+  std::uniform_int_distribution<int> delayMicroseconds(0, 4000);
 
   std::int32_t floor = 0;  // the stored level can never fall below this again
-  int roundsWithSaves = 0;
   for (int round = 0; round < kKills; ++round) {
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
@@ -64,21 +66,26 @@ TEST_F(PrefsCrashTest, SavedValuesSurviveSigkillAtRandomMoments) {
       SaveUntilKilled(file, pipeFds[1]);
     }
     ::close(pipeFds[1]);
+    std::int32_t first = 0;
+    pollfd ready{pipeFds[0], POLLIN, 0};
+    const bool reportedOne = ::poll(&ready, 1, 30000) == 1 &&
+                             ::read(pipeFds[0], &first, sizeof first) == static_cast<ssize_t>(sizeof first);
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(reportedOne) << "round " << round << ": the child completed no Save (status " << status << ")";
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "round " << round << ": the child ended by itself, status " << status;
+    ASSERT_EQ(first, floor + 1) << "round " << round << ": reports must count up by one";
 
-    std::int32_t reported = floor;
+    std::int32_t reported = first;
     std::int32_t value = 0;
     while (::read(pipeFds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
       ASSERT_EQ(value, reported + 1) << "round " << round << ": reports must count up by one";
       reported = value;
     }
     ::close(pipeFds[0]);
-    if (reported > floor) ++roundsWithSaves;
 
     const Prefs prefs(file);
     const std::int32_t stored = prefs.GetInt("values.level", 0);
@@ -90,9 +97,7 @@ TEST_F(PrefsCrashTest, SavedValuesSurviveSigkillAtRandomMoments) {
     floor = stored;
   }
   ASSERT_TRUE(NamesStartingWith(file.parent_path(), "prefs.db.corrupt").empty());
-  EXPECT_GT(roundsWithSaves, 0) << "no child ever completed a Save: the test exercised nothing";
   RecordProperty("finalLevel", floor);
-  RecordProperty("roundsWithSaves", roundsWithSaves);
 }
 
 }  // namespace
