@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Matrix4x4.h"
 #include "engine/core/Transform.h"
 
 namespace Orvane::Application::Bot {
@@ -15,10 +16,25 @@ void TrackPlan::Reset(std::vector<TrackThing> things) {
   lastFrom_ = 0.0f;
 }
 
+void MeasureAcross(TrackThing& t) {
+  if (t.object == nullptr) return;
+  const engine::Matrix4x4 toWorld = t.object->transform().localToWorldMatrix();
+  float lo = 0.0f, hi = 0.0f;
+  for (int corner = 0; corner < 8; ++corner) {
+    const engine::Vector3 local = t.boxCenter + engine::Vector3((corner & 1) ? t.boxHalfSize.x : -t.boxHalfSize.x,
+                                                                (corner & 2) ? t.boxHalfSize.y : -t.boxHalfSize.y,
+                                                                (corner & 4) ? t.boxHalfSize.z : -t.boxHalfSize.z);
+    const float across = engine::Vector3::Dot(toWorld.MultiplyPoint3x4(local) - t.trackPoint, t.side);
+    lo = corner == 0 ? across : std::min(lo, across);
+    hi = corner == 0 ? across : std::max(hi, across);
+  }
+  t.offset = (lo + hi) * 0.5f;
+  t.halfWidth = (hi - lo) * 0.5f;
+}
+
 void TrackPlan::Follow() {
   for (TrackThing& t : things_) {
-    if (!t.moving || t.object == nullptr) continue;
-    t.offset = engine::Vector3::Dot(t.object->transform().position() - t.trackPoint, t.side);
+    if (t.moving) MeasureAcross(t);
   }
 }
 

@@ -38,7 +38,13 @@ struct TrackThing {
   const engine::GameObject* object = nullptr;  ///< skipped while inactive (an eaten item)
   engine::Vector3 trackPoint;  ///< the track's centre at `distance`
   engine::Vector3 side;        ///< the track's right at `distance` (unit)
+  engine::Vector3 boxCenter;   ///< the thing's box in its object's local space
+  engine::Vector3 boxHalfSize;
 };
+
+/// Sets `offset` and `halfWidth` from the thing's box as its object places it now: the box's
+/// corners measured across the track at `trackPoint` along `side`.
+void MeasureAcross(TrackThing& thing);
 
 class TrackPlan {
  public:
