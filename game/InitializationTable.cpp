@@ -3,6 +3,7 @@
 #include "framework/statemachines/InitializationRow.h"
 #include "game/flow/CurrencyManager.h"
 #include "game/flow/LevelsManager.h"
+#include "game/presentation/managers/AdManager.h"
 #include "game/presentation/managers/ColorSchemeManager.h"
 #include "game/presentation/managers/EnvironmentManager.h"
 #include "game/presentation/managers/MusicManager.h"
@@ -17,6 +18,7 @@ namespace {
 // The game's managers (Orvane.Application.Managers) in their order; managers join, in their
 // place, as they are built.
 constexpr InitializationType table[] = {
+    InitializationRow<Managers::AdManager>("AdManager", "Orvane.Application.Managers"),
     InitializationRow<Managers::ColorSchemeManager>("ColorSchemeManager", "Orvane.Application.Managers"),
     InitializationRow<Managers::CurrencyManager>("CurrencyManager", "Orvane.Application.Managers"),
     InitializationRow<Managers::ElementsManager>("ElementsManager", "Orvane.Application.Managers"),
