@@ -39,6 +39,7 @@
 #include "game/flow/GlobalStateMachine.h"
 #include "game/flow/LevelsManager.h"
 #include "game/flow/UIStateMachine.h"
+#include "game/presentation/PresentationComponents.h"
 #include "game/settings/GameSettingsClasses.h"
 #include "game/settings/Levels.h"
 #include "game/world/GenerationManager.h"
@@ -72,6 +73,7 @@ struct Content {
                      &engine::RegisterPhysicsComponents, &engine::RegisterBezierComponents,
                      &engine::RegisterAnimationComponents, &engine::RegisterUIComponents,
                      &Orvane::Audio::RegisterComponents, &Orvane::Application::RegisterFlowComponents,
+                     &Orvane::Application::RegisterPresentationComponents,
                      &Orvane::Application::RegisterWorldComponents})
       Orvane::Templates::AddComponentTypes(add);
     Orvane::Templates::LoadAll(Orvane::Templates::prefabsFolder);
