@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "framework/resources/Templates.h"
+#include "game/character/CharacterComponents.h"
 #include "game/events/Events.h"
 #include "game/flow/FlowComponents.h"
 #include "game/flow/GlobalStateMachine.h"
@@ -30,6 +31,8 @@ void AddGameLoadEntryPoints(engine::LoadPhases& phases, engine::World& /*world*/
     Templates::AddComponentTypes(&engine::RegisterAnimationComponents);
     Templates::AddComponentTypes(&RegisterWorldComponents);
   });
+  phases.Add(engine::LoadPhase::SubsystemRegistration, "Application.Character.Components",
+             [] { Templates::AddComponentTypes(&RegisterCharacterComponents); });
   phases.Add(engine::LoadPhase::SubsystemRegistration, "Application.Flow.Components",
              [] { Templates::AddComponentTypes(&RegisterFlowComponents); });
   phases.Add(engine::LoadPhase::SubsystemRegistration, "Application.Presentation.Components",

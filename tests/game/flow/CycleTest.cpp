@@ -9,10 +9,13 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/prefs/Prefs.h"
+#include "framework/kernel/InitializationType.h"
+#include "game/InitializationTable.h"
 #include "framework/entities/Button.h"
 #include "framework/resources/StorageManager.h"
 #include "game/flow/CurrencyManager.h"

@@ -5,6 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -61,6 +63,24 @@ P& Presentation(engine::World& world, const std::string& name, engine::Transform
   return p;
 }
 
+// The drag pad's and the player's templates, from the content (their meshes, materials and
+// shaders come with the world's content).
+void CopyRunnerTemplates(const std::filesystem::path& prefabs) {
+  const std::filesystem::path source = std::filesystem::path(ORVANE_SOURCE_DIR) / "content/Prefabs";
+  std::filesystem::create_directories(prefabs / "UI");
+  std::filesystem::copy(source / "UI/control.yaml", prefabs / "UI/control.yaml",
+                        std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::create_directories(prefabs / "Characters");
+  std::filesystem::copy(source / "Characters", prefabs / "Characters", std::filesystem::copy_options::recursive);
+}
+
+void AddEngineComponentTypes() {
+  Orvane::Templates::AddComponentTypes(&engine::RegisterUIComponents);
+  Orvane::Templates::AddComponentTypes(&engine::RegisterRenderComponents);
+  Orvane::Templates::AddComponentTypes(&engine::RegisterPhysicsComponents);
+  Orvane::Templates::AddComponentTypes(&Orvane::Entities::RegisterComponents);
+}
+
 // Activates it (its creation step), then creates and subscribes it, as the scene assembly does.
 void Place(Orvane::Presentations::Presentation& p) {
   p.gameObject().SetActive(true);
@@ -93,9 +113,14 @@ FlowScene::FlowScene() {
   // What every reset builds a level from: the world's templates and their looks, and the level
   // blocks the build expanded into its generated content.
   CopyWorldContent(content);
+  // The game's own managers make the drag pad and take the player from its pool.
+  CopyRunnerTemplates(content / "Prefabs");
   engine::Paths::SetContentDirectory(content);
   engine::Paths::SetGeneratedContentDirectory(std::filesystem::path(ORVANE_BINARY_DIR) / "generated-content");
   Orvane::ContentStore::Reset();
+  engine::PhysicsSettings::LoadDefault();  // the layer names the templates use
+  Orvane::Templates::Reset();
+  AddEngineComponentTypes();
   Orvane::InitializationTables::Clear();
   Orvane::InitializationTables::Add(Orvane::Application::GameInitializationTable());
 }
@@ -175,11 +200,10 @@ void FlowScene::StartUpFromTemplates() {
     std::filesystem::copy(source / folder, prefabs / folder, std::filesystem::copy_options::recursive);
   }
   CopyWorldContent(engine::Paths::ContentDirectory());
+  CopyRunnerTemplates(prefabs);
   Orvane::ContentStore::Reset();
   Orvane::Templates::Reset();
-  Orvane::Templates::AddComponentTypes(&engine::RegisterUIComponents);
-  Orvane::Templates::AddComponentTypes(&engine::RegisterRenderComponents);
-  Orvane::Templates::AddComponentTypes(&Orvane::Entities::RegisterComponents);
+  AddEngineComponentTypes();
   Orvane::AddKernelLoadEntryPoints(phases, world);
   Orvane::Application::AddGameLoadEntryPoints(phases, world);
   phases.RunAll();
