@@ -18,11 +18,13 @@
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/render/RenderComponents.h"
 #include "framework/entities/ComponentRegistration.h"
 #include "framework/resources/ContentStore.h"
 #include "framework/resources/FrameworkSettingsClasses.h"
 #include "framework/resources/Templates.h"
+#include "game/character/CharacterComponents.h"
 #include "game/events/Events.h"
 #include "game/flow/GlobalStateMachine.h"
 #include "game/flow/UIStateMachine.h"
@@ -56,6 +58,8 @@ class WorldFixture : public ::testing::Test {
     Orvane::Templates::AddComponentTypes(&Orvane::Audio::RegisterComponents);
     Orvane::Templates::AddComponentTypes(&Orvane::Application::RegisterFlowComponents);
     Orvane::Templates::AddComponentTypes(&Orvane::Application::RegisterPresentationComponents);
+    Orvane::Templates::AddComponentTypes(&Orvane::Application::RegisterCharacterComponents);
+    engine::PhysicsSettings::LoadDefault();  // the content's layer names ("Character", "Ragdoll", ...)
   }
   /// A content folder of the test's own, below the data directory; Write fills it.
   /// It starts with the real settings.
