@@ -126,7 +126,10 @@ int Run(const app::Options& options) {
   Orvane::InitializationTables::Add(Orvane::Application::GameInitializationTable());
 
   engine::LoadPhases phases;
-  Orvane::Bridges::AddBridgeLoadEntryPoints(phases);
+  Orvane::Bridges::DesktopDeviceOptions desktop;
+  desktop.headless = options.headless;
+  desktop.answers = options.answers;
+  Orvane::Bridges::AddBridgeLoadEntryPoints(phases, desktop);
   Orvane::Bridges::PublisherOptions publisher;
   if (options.consent == "accept" || options.consent == "decline") publisher.consent = options.consent == "accept";
   publisher.askConsent = !options.headless || options.consent == "ask";

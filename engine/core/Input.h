@@ -5,6 +5,8 @@
 // events until the frame ends. Positions are in pixels with the origin at the bottom left.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Rect.h"
@@ -20,12 +22,24 @@ struct PointerEvent {
 
 class Input {
  public:
-  Input() { events_.reserve(32); }
+  Input() {
+    events_.reserve(32);
+    text_.reserve(64);
+  }
 
   /// Host side: reports one pointer event for the coming frame.
   void Push(const PointerEvent& event);
   /// Host side: forgets this frame's events (the world calls it when a frame ends).
-  void EndFrame() { events_.clear(); }
+  void EndFrame() {
+    events_.clear();
+    text_.clear();
+  }
+
+  /// Host side: text typed on a keyboard for the coming frame (UTF-8; "\b" for a backspace,
+  /// "\n" for return).
+  void PushText(std::string_view utf8) { text_.append(utf8); }
+  /// The text typed this frame, in order.
+  const std::string& typedText() const { return text_; }
 
   /// This frame's pointer events, in the order they happened.
   const std::vector<PointerEvent>& events() const { return events_; }
@@ -43,6 +57,7 @@ class Input {
 
  private:
   std::vector<PointerEvent> events_;
+  std::string text_;
   bool pressed_ = false;
   Vector2 position_;
   int screenWidth_ = 1080;

@@ -83,6 +83,11 @@ struct SdlHost::Impl {
           if (e.key.repeat != 0) break;
           if (e.key.keysym.sym == SDLK_ESCAPE) world.RequestQuit();  // the pause menu comes with the UI
           if (e.key.keysym.sym == SDLK_F12) screenshotRequested = true;
+          if (e.key.keysym.sym == SDLK_BACKSPACE) world.input().PushText("\b");
+          if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) world.input().PushText("\n");
+          break;
+        case SDL_TEXTINPUT:
+          world.input().PushText(e.text.text);
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
