@@ -66,8 +66,9 @@ void VibrateThroughBridge(Vibration::Style style) { DesktopVibration::Vibrate(st
 
 }  // namespace
 
-void DesktopVibration::Vibrate(Vibration::Style style) {
-  const std::int64_t now = Times::NowMilliseconds();
+void DesktopVibration::Vibrate(Vibration::Style style) { Vibrate(style, Times::NowMilliseconds()); }
+
+void DesktopVibration::Vibrate(Vibration::Style style, std::int64_t now) {
   if (now - lastSentMilliseconds < Vibration::minimumIntervalMilliseconds) return;
   lastSentMilliseconds = now;
   if (device) {

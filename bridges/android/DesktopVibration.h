@@ -18,8 +18,10 @@ class DesktopVibration {
 
   /// Installs Vibration.vibrate and Vibration.isAvailable.
   static void Install();
-  /// The rate-limited request (what Vibration.vibrate calls).
+  /// The rate-limited request (what Vibration.vibrate calls), at the current time.
   static void Vibrate(Vibration::Style style);
+  /// The same at `nowMilliseconds` (Times::NowMilliseconds' clock).
+  static void Vibrate(Vibration::Style style, std::int64_t nowMilliseconds);
 };
 
 }  // namespace Orvane::Bridges

@@ -5,11 +5,10 @@
 
 #include <unistd.h>
 
-#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bridges/android/DesktopDevice.h"
@@ -170,11 +169,10 @@ TEST_F(DesktopServices, VibrationsCloserThanTwentyMillisecondsAreDropped) {
   std::vector<Orvane::Vibration::Style> felt;
   Orvane::Bridges::DesktopVibration::device = [&](Orvane::Vibration::Style s) { felt.push_back(s); };
   EXPECT_TRUE(Orvane::Vibration::IsAvailable());
-  Orvane::Bridges::DesktopVibration::Vibrate(Orvane::Vibration::Style::Heavy);
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  Orvane::Bridges::DesktopVibration::Vibrate(Orvane::Vibration::Style::Light);
-  std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  Orvane::Bridges::DesktopVibration::Vibrate(Orvane::Vibration::Style::Medium);
+  const std::int64_t start = 1'000'000;
+  Orvane::Bridges::DesktopVibration::Vibrate(Orvane::Vibration::Style::Heavy, start);
+  Orvane::Bridges::DesktopVibration::Vibrate(Orvane::Vibration::Style::Light, start + 10);
+  Orvane::Bridges::DesktopVibration::Vibrate(Orvane::Vibration::Style::Medium, start + 20);
   EXPECT_EQ(felt, (std::vector<Orvane::Vibration::Style>{Orvane::Vibration::Style::Heavy,
                                                          Orvane::Vibration::Style::Medium}));
 }
