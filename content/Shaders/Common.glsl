@@ -12,6 +12,8 @@ uniform vec4 orv_AmbientEquator;
 uniform vec4 orv_AmbientGround;
 uniform vec4 orv_FogColor;
 uniform vec4 orv_FogParams;       // linear start, linear end, density
+uniform mat4 orv_ShadowMatrix;    // world to the shadow map's clip space
+uniform vec4 orv_ShadowParams;    // strength (0: no shadows this frame), one texel of the map
 
 #ifdef VERTEX
 layout(location = 0) in vec3 a_Position;
@@ -70,6 +72,29 @@ vec3 orv_Lighting(vec3 normal) {
   float diffuse = max(dot(normal, -orv_LightDirection.xyz), 0.0);
   return orv_Ambient(normal) + orv_LightColor.rgb * diffuse;
 }
+
+#ifdef FRAGMENT
+uniform sampler2DShadow orv_ShadowMap;
+
+// How much of the directional light reaches a point: 1 in the light, down to 1 - strength where
+// a caster stands between it and the light (four taps, so the edge is soft).
+float orv_ShadowLight(vec3 worldPosition) {
+  if (orv_ShadowParams.x <= 0.0) return 1.0;
+  vec4 clip = orv_ShadowMatrix * vec4(worldPosition, 1.0);
+  vec3 p = clip.xyz / clip.w * 0.5 + 0.5;
+  if (p.z >= 1.0) return 1.0;
+  float t = orv_ShadowParams.y * 1.5;
+  float lit = texture(orv_ShadowMap, vec3(p.xy + vec2(-t, -t), p.z)) + texture(orv_ShadowMap, vec3(p.xy + vec2(t, -t), p.z)) +
+              texture(orv_ShadowMap, vec3(p.xy + vec2(-t, t), p.z)) + texture(orv_ShadowMap, vec3(p.xy + vec2(t, t), p.z));
+  return 1.0 - orv_ShadowParams.x * (1.0 - lit * 0.25);
+}
+
+// orv_Lighting with the direct light dimmed by the shadow map.
+vec3 orv_LightingShadowed(vec3 normal, vec3 worldPosition) {
+  float diffuse = max(dot(normal, -orv_LightDirection.xyz), 0.0);
+  return orv_Ambient(normal) + orv_LightColor.rgb * diffuse * orv_ShadowLight(worldPosition);
+}
+#endif
 
 // The engine's fog (FOG_LINEAR, FOG_EXP or FOG_EXP2, chosen by the render settings):
 // 1 keeps the colour, 0 is all fog.

@@ -12,7 +12,7 @@ layout(location = 0) out vec4 o_Color;
 
 void main() {
   vec4 albedo = texture(_BaseMap, v_UV) * v_Color;
-  vec3 color = albedo.rgb * orv_Lighting(normalize(v_Normal));
+  vec3 color = albedo.rgb * orv_LightingShadowed(normalize(v_Normal), v_WorldPosition);
   color = orv_ApplyFog(color, v_WorldPosition);
   color = orv_ApplyGlobalFog(color, v_WorldPosition);
   o_Color = vec4(color, albedo.a);

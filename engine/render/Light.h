@@ -24,7 +24,7 @@ class Light final : public Component {
   /// Multiplies the colour; 1 is the authored brightness.
   float intensity() const { return intensity_; }
   void SetIntensity(float i) { intensity_ = i; }
-  /// Whether the light casts shadows (kept for content; this renderer draws none).
+  /// Whether the light casts shadows (the scene renderer's shadow pass; one light at most).
   bool shadows() const { return shadows_; }
   void SetShadows(bool s) { shadows_ = s; }
   /// The way the light travels: the object's forward axis.

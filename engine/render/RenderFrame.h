@@ -69,6 +69,9 @@ struct DrawCommand {
 };
 
 struct RenderPass {
+  /// A depth-only pass into the device's shadow map, seen from the shadow-casting light: its
+  /// opaque mesh draws write depth only, and the frame's later passes read the map.
+  bool shadowCaster = false;
   const RenderTexture* target = nullptr;  ///< nullptr: the screen
   Rect viewport;                          ///< in target pixels
   bool clearColor = true;
@@ -93,6 +96,12 @@ struct FrameLighting {
   FogMode fogMode = FogMode::Linear;
   Color fogColor;
   Vector4 fogParams;  ///< start, end, density, 0
+  /// Whether a shadow-caster pass filled the shadow map this frame.
+  bool shadows = false;
+  /// World space to the shadow map's clip space (the caster pass's view-projection).
+  Matrix4x4 shadowMatrix;
+  /// How dark shadows are: 0 none, 1 no direct light at all.
+  float shadowStrength = 0.0f;
   float time = 0.0f;  ///< seconds since start-up, for animated shaders
 };
 

@@ -164,11 +164,13 @@ const RenderFrame& SceneRenderer::BuildFrame(World& world) {
   const RenderSettings& settings = RenderSettings::Current();
   FrameLighting& l = frame_.lighting;
   l = FrameLighting();
+  const Light* sun = nullptr;
   for (const Light* light : RenderRegistry::Lights()) {
     if (&light->world() != &world) continue;
     l.lightDirection = light->direction().Normalized();
     l.lightColor = light->color() * light->intensity();
     l.lightColor.a = 1.0f;
+    sun = light;
     break;
   }
   l.ambientSky = settings.ambientSkyColor;
@@ -195,6 +197,13 @@ const RenderFrame& SceneRenderer::BuildFrame(World& world) {
   for (std::size_t i = 1; i < cameras_.size(); ++i) {
     for (std::size_t j = i; j > 0 && before(cameras_[j], cameras_[j - 1]); --j) std::swap(cameras_[j], cameras_[j - 1]);
   }
+  if (options_.shadows && sun != nullptr && sun->shadows()) {
+    for (const Camera* base : cameras_) {
+      if (base->targetTexture() != nullptr) continue;
+      BuildShadowPass(*sun, *base, world);
+      break;
+    }
+  }
   for (const Camera* base : cameras_) {
     BuildPass(*base, base->targetTexture(), false, world);
     for (const Camera* overlay : base->cameraStack()) {
@@ -205,6 +214,70 @@ const RenderFrame& SceneRenderer::BuildFrame(World& world) {
   }
   BuildOverlayPass(world);
   return frame_;
+}
+
+void SceneRenderer::BuildShadowPass(const Light& light, const Camera& viewer, World& world) {
+  // An orthographic box along the light, centred ahead of the viewer, snapped to whole texels of
+  // the map so that shadow edges do not crawl as the camera moves.
+  const Vector3 dir = light.direction().Normalized();
+  const Transform& eye = viewer.transform();
+  const float r = options_.shadowRadius;
+  const Quaternion rotation = Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::Forward() : Vector3::Up());
+  const Matrix4x4 toLight = Matrix4x4::Rotate(Quaternion::Inverse(rotation));
+  Vector3 centre = toLight.MultiplyPoint3x4(eye.position() + eye.forward() * options_.shadowDistance);
+  const float texel = 2.0f * r / 2048.0f;
+  centre.x = std::floor(centre.x / texel) * texel;
+  centre.y = std::floor(centre.y / texel) * texel;
+  const float depth = 150.0f;  // casters this far towards the light still count
+
+  CameraView view;
+  view.camera = &viewer;
+  view.orthographic = true;
+  view.forward = dir;
+  view.right = rotation * Vector3::Right();
+  view.up = rotation * Vector3::Up();
+  view.view = Matrix4x4::Translate({-centre.x, -centre.y, -(centre.z - depth)}) * toLight;
+  view.position = Matrix4x4::Rotate(rotation).MultiplyPoint3x4({centre.x, centre.y, centre.z - depth});
+  view.projection = Matrix4x4::Ortho(-r, r, -r, r, 0.0f, depth + r * 2.0f);
+  view.viewProjection = view.projection * view.view;
+  view.frustum = Frustum::FromMatrix(view.viewProjection);
+
+  RenderPass pass;
+  pass.shadowCaster = true;
+  pass.viewport = Rect(0, 0, 2048, 2048);
+  pass.clearColor = false;
+  pass.clearDepth = true;
+  pass.view = view.view;
+  pass.projection = view.projection;
+  pass.viewProjection = view.viewProjection;
+  pass.cameraPosition = view.position;
+  pass.firstDraw = static_cast<std::uint32_t>(frame_.draws.size());
+
+  items_.clear();
+  itemInstances_.clear();
+  Collector collector(*this, view, frame_.lighting);
+  const std::uint32_t mask = viewer.cullingMask();
+  for (const Renderer* renderer : RenderRegistry::Renderers()) {
+    const GameObject& object = renderer->gameObject();
+    if (!renderer->shadowCasting() || &object.world() != &world || (mask & (1u << object.layer())) == 0) continue;
+    renderer->Collect(collector);
+  }
+  EmitItems();
+  // Only opaque meshes cast: particles, trails and see-through things do not.
+  std::uint32_t kept = pass.firstDraw;
+  for (std::uint32_t i = pass.firstDraw; i < frame_.draws.size(); ++i) {
+    const DrawCommand& d = frame_.draws[i];
+    if (d.geometry == DrawCommand::Geometry::Mesh && d.material->blendMode() == BlendMode::Opaque) {
+      frame_.draws[kept++] = d;
+    }
+  }
+  frame_.draws.resize(kept);
+  pass.drawCount = kept - pass.firstDraw;
+  if (pass.drawCount == 0) return;
+  frame_.passes.push_back(pass);
+  frame_.lighting.shadows = true;
+  frame_.lighting.shadowMatrix = view.viewProjection;
+  frame_.lighting.shadowStrength = options_.shadowStrength;
 }
 
 void SceneRenderer::BuildPass(const Camera& camera, const RenderTexture* target, bool overlay, World& world) {

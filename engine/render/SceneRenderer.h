@@ -12,6 +12,11 @@
 // UI) draw in their own order. Screen overlays (ScreenOverlay) draw last,
 // over everything, in pixels.
 //
+// Shadows. When the world's light casts shadows, a depth-only pass from the light comes first:
+// every renderer that casts shadows, seen in an orthographic box along the light that covers the
+// first base camera's view near it (Options::shadowDistance ahead, Options::shadowRadius wide).
+// Receiving shaders darken their direct light where the map says a caster is nearer the light.
+//
 // A host attaches it to a world (AttachTo) so that every frame renders after LateUpdate.
 
 #include <cstdint>
@@ -24,6 +29,7 @@
 namespace engine {
 
 class Camera;
+class Light;
 class World;
 
 class SceneRenderer {
@@ -31,6 +37,10 @@ class SceneRenderer {
   struct Options {
     bool instancing = true;                  ///< off: one draw per object (a baseline)
     std::uint32_t maxInstancesPerDraw = 512;
+    bool shadows = true;         ///< off: no shadow pass even when the light asks for one
+    float shadowDistance = 14;   ///< how far ahead of the camera the shadow box is centred
+    float shadowRadius = 22;     ///< half the shadow box's width and height, metres
+    float shadowStrength = 0.55f;
   };
 
   /// `device` must outlive the renderer.
@@ -58,6 +68,7 @@ class SceneRenderer {
   struct Item;
   class Collector;
 
+  void BuildShadowPass(const Light& light, const Camera& viewer, World& world);
   void BuildPass(const Camera& camera, const RenderTexture* target, bool overlay, World& world);
   void EmitItems();
   void EmitQuads(const std::vector<QuadSource*>& sources, const QuadTarget& target);

@@ -25,6 +25,7 @@ struct GlBuiltins {
   GLint matrixVP = -1, matrixV = -1, matrixP = -1, invVP = -1, cameraPos = -1;
   GLint lightDir = -1, lightColor = -1, ambientSky = -1, ambientEquator = -1, ambientGround = -1;
   GLint fogColor = -1, fogParams = -1, time = -1, screen = -1, bones = -1;
+  GLint shadowMatrix = -1, shadowParams = -1;
 };
 
 struct GlProgram {
@@ -63,6 +64,11 @@ struct GlRenderDevice::Impl {
   GLuint instanceBuffer = 0, dynamicVbo = 0, dynamicIbo = 0, dynamicVao = 0, skyVao = 0;
   std::size_t instanceCapacity = 0, vertexCapacity = 0, indexCapacity = 0;
   GLuint white = 0, black = 0, grey = 0, bump = 0;
+  // The shadow map (a depth texture the caster pass renders into) and a 1x1 one that reads
+  // "lit everywhere" for frames without shadows. Receivers sample it on kShadowUnit.
+  static constexpr int kShadowMapSize = 2048;
+  static constexpr GLint kShadowUnit = 15;
+  GLuint shadowFbo = 0, shadowMap = 0, noShadowMap = 0;
   // The off-screen screen target.
   GLuint screenFbo = 0, screenColor = 0, screenDepth = 0;
   int screenWidth = 0, screenHeight = 0;
@@ -85,6 +91,7 @@ struct GlRenderDevice::Impl {
   void EnsureScreen(int width, int height);
   void Free(GlSlot& slot);
   void CreateShared();
+  void EnsureShadowMap();
 
   // Programs (GlPrograms.cpp).
   GlProgram& UseProgram(const Shader& shader, std::uint32_t variant);
@@ -95,6 +102,7 @@ struct GlRenderDevice::Impl {
   void SetDepth(bool test, bool write);
   void SetScissor(bool on);
   void Draw(const RenderFrame& frame, const DrawCommand& draw);
+  void DrawShadowPass(const RenderFrame& frame, const RenderPass& pass);
 };
 
 /// Throws std::runtime_error naming `what` when GL reports an error.

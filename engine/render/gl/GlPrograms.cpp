@@ -95,8 +95,11 @@ GlProgram& GlRenderDevice::Impl::UseProgram(const Shader& shader, std::uint32_t 
   p.builtins.time = loc("orv_Time");
   p.builtins.screen = loc("orv_ScreenSize");
   p.builtins.bones = loc("orv_Bones");
+  p.builtins.shadowMatrix = loc("orv_ShadowMatrix");
+  p.builtins.shadowParams = loc("orv_ShadowParams");
   glUseProgram(program);
   currentProgram = program;
+  if (const GLint shadowMapLoc = loc("orv_ShadowMap"); shadowMapLoc >= 0) glUniform1i(shadowMapLoc, kShadowUnit);
   GLint unit = 0;
   for (const ShaderPropertyInfo& info : shader.properties()) {
     p.locations.push_back(loc(info.name.c_str()));

@@ -135,10 +135,21 @@ void GlRenderDevice::Submit(const RenderFrame& frame) {
   glFrontFace(GL_CW);  // clockwise fronts in the left-handed world survive the projection
   const GLuint screen = d.options.useDefaultFramebuffer ? 0 : d.screenFbo;
   bool screenDrawn = false;
+  bool shadowBound = false;
   for (const RenderPass& pass : frame.passes) {
     ++d.passSerial;
     ++d.stats.passes;
     d.lastMaterial = nullptr;
+    if (pass.shadowCaster) {
+      d.DrawShadowPass(frame, pass);
+      continue;
+    }
+    if (!shadowBound) {
+      // Receivers read the map the caster pass filled, or the one that is lit everywhere.
+      shadowBound = true;
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(Impl::kShadowUnit));
+      glBindTexture(GL_TEXTURE_2D, frame.lighting.shadows ? d.shadowMap : d.noShadowMap);
+    }
     GLuint fbo = screen;
     if (pass.target != nullptr) {
       fbo = d.UseTarget(*pass.target).framebuffer;
@@ -189,6 +200,11 @@ void GlRenderDevice::Submit(const RenderFrame& frame) {
         Uniform(b.fogColor, frame.lighting.fogColor);
         Uniform(b.fogParams, frame.lighting.fogParams);
         if (b.time >= 0) glUniform1f(b.time, frame.lighting.time);
+        Uniform(b.shadowMatrix, frame.lighting.shadowMatrix);
+        if (b.shadowParams >= 0) {
+          glUniform4f(b.shadowParams, frame.lighting.shadows ? frame.lighting.shadowStrength : 0.0f,
+                      1.0f / static_cast<float>(Impl::kShadowMapSize), 0.0f, 0.0f);
+        }
         if (b.screen >= 0) glUniform4f(b.screen, pass.viewport.width, pass.viewport.height, 0, 0);
       }
       d.Draw(frame, draw);
@@ -203,6 +219,39 @@ void GlRenderDevice::Submit(const RenderFrame& frame) {
   }
   glBindVertexArray(0);
   CheckGl("drawing the frame");
+}
+
+void GlRenderDevice::Impl::DrawShadowPass(const RenderFrame& frame, const RenderPass& pass) {
+  EnsureShadowMap();
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  SetScissor(false);
+  SetDepth(true, true);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  // Pushed away from the light a little, so lit surfaces do not shadow themselves.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  for (std::uint32_t i = 0; i < pass.drawCount; ++i) {
+    const DrawCommand& draw = frame.draws[pass.firstDraw + i];
+    GlProgram& p = UseProgram(draw.material->shader(), draw.variant);
+    if (currentProgram != p.program) {
+      glUseProgram(p.program);
+      currentProgram = p.program;
+      ++stats.programSwitches;
+    }
+    if (p.passSerial != passSerial) {
+      p.passSerial = passSerial;
+      Uniform(p.builtins.matrixVP, pass.viewProjection);
+      Uniform(p.builtins.matrixV, pass.view);
+      Uniform(p.builtins.matrixP, pass.projection);
+      Uniform(p.builtins.cameraPos, pass.cameraPosition);
+    }
+    Draw(frame, draw);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  lastMaterial = nullptr;
 }
 
 void GlRenderDevice::Impl::Draw(const RenderFrame& frame, const DrawCommand& draw) {

@@ -54,7 +54,43 @@ void CheckGl(const char* what) {
   }
 }
 
+namespace {
+
+GLuint DepthTexture(int size, const float* pixels) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, pixels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+  const float far[4] = {1.0f, 1.0f, 1.0f, 1.0f};  // outside the map: nothing casts
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  return t;
+}
+
+}  // namespace
+
+void GlRenderDevice::Impl::EnsureShadowMap() {
+  if (shadowFbo != 0) return;
+  shadowMap = DepthTexture(kShadowMapSize, nullptr);
+  glGenFramebuffers(1, &shadowFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    throw std::runtime_error("The shadow map's framebuffer is incomplete");
+  }
+  CheckGl("creating the shadow map");
+}
+
 void GlRenderDevice::Impl::CreateShared() {
+  const float far = 1.0f;
+  noShadowMap = DepthTexture(1, &far);
   white = SolidTexture(255, 255, 255, 255);
   black = SolidTexture(0, 0, 0, 255);
   grey = SolidTexture(128, 128, 128, 255);
@@ -90,8 +126,9 @@ GlRenderDevice::Impl::~Impl() {
     }
     Free(s);
   }
-  const GLuint textures[] = {white, black, grey, bump};
-  glDeleteTextures(4, textures);
+  const GLuint textures[] = {white, black, grey, bump, shadowMap, noShadowMap};
+  glDeleteTextures(6, textures);
+  if (shadowFbo != 0) glDeleteFramebuffers(1, &shadowFbo);
   const GLuint buffers[] = {instanceBuffer, dynamicVbo, dynamicIbo};
   glDeleteBuffers(3, buffers);
   glDeleteVertexArrays(1, &dynamicVao);
