@@ -22,6 +22,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/net/HttpClient.h"
+#include "framework/api/Api.h"
+#include "framework/api/ExceptionReports.h"
+#include "framework/kernel/Events.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/InputRecorder.h"
 #include "engine/host/InputRecording.h"
@@ -113,6 +117,14 @@ int Run(const app::Options& options) {
   // The world's physics, with the content's layers and collision matrix. Nothing steps it on its
   // own: the game's UpdatesManager advances it once per frame. It goes before the world.
   engine::PhysicsWorld physics(world, engine::PhysicsSettings::LoadDefault());
+  // Crash reports are armed before the game loads; reports queued by earlier runs go out once the
+  // application has started, through the client the web API uses (when the settings name it).
+  Orvane::Api::ExceptionReports::Install(&world, seed);
+  engine::HttpClient http;
+  http.Attach(world);
+  Orvane::Api::Api::SetClient(&http);
+  Orvane::Events::ApplicationStarted +=
+      Orvane::Event<>::Subscriber::FromClosure([] { Orvane::Api::ExceptionReports::SendQueued(); });
   // Sound through the platform's device; headless runs need none. Closed before the world goes.
   const std::unique_ptr<engine::AudioDevice> audio =
       engine::AudioDevice::Open(options.headless ? engine::AudioBackend::Null() : engine::AudioBackend::OpenAL());
@@ -299,6 +311,8 @@ int main(int argc, char** argv) {
     return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "orvane-runner: %s\n", e.what());
+    Orvane::Api::Api::SetClient(nullptr);
+    if (Orvane::Api::ExceptionReports::IsInstalled()) Orvane::Api::ExceptionReports::Write(e.what());
     return 1;
   }
 }
