@@ -7,12 +7,15 @@
 #include "engine/render/RenderComponents.h"
 #include "framework/resources/Templates.h"
 #include "game/character/CharacterComponents.h"
+#include "game/character/CharactersManager.h"
+#include "game/character/Player.h"
 #include "game/events/Events.h"
 #include "game/flow/FlowComponents.h"
 #include "game/flow/GlobalStateMachine.h"
 #include "game/flow/UIStateMachine.h"
 #include "game/presentation/PresentationComponents.h"
 #include "game/settings/GameSettingsClasses.h"
+#include "game/world/Triggers.h"
 #include "game/world/WorldComponents.h"
 
 namespace Orvane::Application {
@@ -37,6 +40,13 @@ void AddGameLoadEntryPoints(engine::LoadPhases& phases, engine::World& /*world*/
              [] { Templates::AddComponentTypes(&RegisterFlowComponents); });
   phases.Add(engine::LoadPhase::SubsystemRegistration, "Application.Presentation.Components",
              [] { Templates::AddComponentTypes(&RegisterPresentationComponents); });
+  // Colour triggers show the current player's colours.
+  phases.Add(engine::LoadPhase::SubsystemRegistration, "Application.World.PlayerColours", [] {
+    Entities::BaseColorTrigger::SetPlayerSettingsSource([]() -> Settings::CharacterSettings* {
+      Entities::Player* player = Managers::CharactersManager::player;
+      return player != nullptr ? player->GetCharacterSettings() : nullptr;
+    });
+  });
   // The UI machine binds itself to the global machine's states: the global one comes first.
   phases.Add(engine::LoadPhase::AfterAssembliesLoaded, "Application.GlobalStateMachine",
              [] { Controllers::GlobalStateMachine::RuntimeInitializeOnLoadMethod(); });

@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "game/events/Events.h"
+#include "game/settings/CharacterSettings.h"
 
 namespace Orvane::Application::Entities {
 
@@ -44,8 +45,21 @@ void BaseColorTrigger::OnDestroy() {
   Interactable::OnDestroy();
 }
 
+namespace {
+BaseColorTrigger::PlayerSettingsSource playerSettings = nullptr;
+}  // namespace
+
+void BaseColorTrigger::SetPlayerSettingsSource(PlayerSettingsSource source) { playerSettings = source; }
+
+Settings::CharacterSettings* BaseColorTrigger::GetCharacterSettings() {
+  return playerSettings != nullptr ? playerSettings() : nullptr;
+}
+
 void BaseColorTrigger::TryChangeColor() {
-  // The player's colour settings come with the runner; without a player nothing changes.
+  const Settings::CharacterSettings* settings = GetCharacterSettings();
+  if (settings == nullptr) return;
+  currentColor = settings->GetCollectableColor(itemType);
+  UpdateColor();
 }
 
 void BaseColorTrigger::ApplyColor(const engine::Color& color) {

@@ -30,10 +30,21 @@ class Renderer;
 class SpriteRenderer;
 }  // namespace engine
 
+namespace Orvane::Application::Settings {
+class CharacterSettings;
+}
+
 namespace Orvane::Application::Entities {
 
 class BaseColorTrigger : public Interactable {
  public:
+  /// Gives the current player's tuning asset, or null without a player. The runner's module
+  /// installs it at load (the player lives above the level world); until then there is none.
+  using PlayerSettingsSource = Settings::CharacterSettings* (*)();
+  static void SetPlayerSettingsSource(PlayerSettingsSource source);
+  /// The current player's tuning asset, or null.
+  static Settings::CharacterSettings* GetCharacterSettings();
+
   /// The colour type: an index into the character settings' collectable colours.
   std::int32_t itemType = 0;
   /// The colour shown.
@@ -43,7 +54,9 @@ class BaseColorTrigger : public Interactable {
   void Unsubscribe() override;
   virtual void OnPlayerSpawned() { TryChangeColor(); }
   virtual void OnReset() { TryChangeColor(); }
-  /// currentColor = the player's colour for itemType, then UpdateColor(); nothing without a player.
+  /// currentColor = the player's colour for itemType, then UpdateColor(); nothing without a
+  /// player. A type the player's colours lack fails with the tuning asset's message and keeps
+  /// the colour shown.
   void TryChangeColor();
   /// Sets currentColor and shows it (what TryChangeColor does once it has the colour).
   void ApplyColor(const engine::Color& color);

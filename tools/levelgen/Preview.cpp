@@ -17,7 +17,7 @@ constexpr float kPixelsPerMetre = 4.0f;
 constexpr float kMargin = 12.0f;
 
 // The colour types' preview colours; they follow the runner's colour settings.
-const Color32 kColours[] = {{236, 64, 122, 255}, {41, 121, 255, 255}, {255, 202, 40, 255}, {38, 198, 118, 255}};
+const Color32 kColours[] = {{255, 200, 61, 255}, {61, 165, 255, 255}, {255, 79, 139, 255}, {46, 212, 122, 255}};
 
 class Canvas {
  public:

@@ -17,6 +17,8 @@
 #include "game/world/GenerationManager.h"
 #include "game/world/PathBuilder.h"
 #include "game/world/TrackRoad.h"
+#include "game/world/Triggers.h"
+#include "game/settings/CharacterSettings.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/MeshCollider.h"
 #include "tests/game/world/WorldFixture.h"
@@ -189,6 +191,11 @@ TEST_F(GenerationTest, EveryShippedLevelHasOneContinuousTrackWithRoad) {
       ASSERT_LT(Vector3::Distance(previous, p), 0.51f) << "at " << d << " m";
       previous = p;
     }
+    // Every colour trigger's type has a colour in the runner's tuning asset.
+    const auto& colours = Orvane::Managers::SettingsManager::GetSettings<Orvane::Application::Settings::CharacterSettings>();
+    std::vector<Orvane::Application::Entities::BaseColorTrigger*> triggers;
+    GenerationManager::GetCurrentLevelBlock()->gameObject().GetComponentsInChildren(triggers, true);
+    for (const auto* trigger : triggers) EXPECT_NO_THROW(colours.GetCollectableColor(trigger->GetItemType()));
     // Road under the whole track, solid on the ground layer.
     const auto& chunks = GenerationManager::GetCurrentPath()->gameObject().GetComponent<Orvane::Application::Entities::TrackRoad>()->chunks();
     ASSERT_FALSE(chunks.empty());
