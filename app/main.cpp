@@ -16,6 +16,7 @@
 #include "app/StateDigest.h"
 #include "bridges/android/DesktopDevice.h"
 #include "bridges/publisher/PublisherBridge.h"
+#include "bridges/services/LocalGameServices.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/LoadPhases.h"
 #include "engine/core/Paths.h"
@@ -147,6 +148,7 @@ int Run(const app::Options& options) {
   publisher.askConsent = !options.headless || options.consent == "ask";
   publisher.advertSeconds = static_cast<float>(options.advertSeconds);
   Orvane::Bridges::PublisherBridge::AddLoadEntryPoints(phases, publisher);
+  Orvane::Bridges::LocalGameServices::AddLoadEntryPoints(phases);
   Orvane::AddFrameworkLoadEntryPoints(phases, world);
   Orvane::Application::AddGameLoadEntryPoints(phases, world);
   phases.RunAll();
