@@ -46,6 +46,7 @@
 #include "game/entities/Entity.h"
 
 namespace engine {
+class Animator;
 class Collider;
 class FieldVisitor;
 class ParticleSystem;
@@ -293,7 +294,7 @@ class Character : public Element, public Orvane::Entities::IPoolable, public eng
   // --- Fields, in declaration order ---------------------------------------------------------
   engine::SkinnedMeshRenderer* renderer = nullptr;
   /// The body's animator (the first one below the character), none without one.
-  engine::Component* animator = nullptr;
+  engine::Animator* animator = nullptr;
   JellyBoneController* jellyBoneController = nullptr;
   engine::Vector3 currentDirection{0.0f, 0.0f, 1.0f};
   engine::ParticleSystem* growthParticle = nullptr;

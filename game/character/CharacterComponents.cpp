@@ -4,6 +4,7 @@
 #include "engine/resources/Fields.h"
 #include "game/character/CharacterFiller.h"
 #include "game/character/CharacterPart.h"
+#include "game/character/CharacterVisualsComponents.h"
 #include "game/character/Control.h"
 #include "game/character/MaterialPropertyBlockHelper.h"
 #include "game/character/Player.h"
@@ -19,6 +20,7 @@ void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
   registry.Add<Entities::CharacterFoot>("Orvane.Application.Entities.CharacterFoot");
   registry.Add<Entities::MaterialPropertyBlockHelper>("Orvane.Application.Entities.MaterialPropertyBlockHelper");
   registry.Add<CharacterFiller>("Orvane.Application.CharacterFiller");
+  RegisterCharacterVisualsComponents(registry);
 }
 
 }  // namespace Orvane::Application

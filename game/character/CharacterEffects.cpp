@@ -1,9 +1,8 @@
-// Character: the animation and effect operations — the body's renderer and animator, squash and
-// stretch, the fill driver's blinks and the particle bursts.
+// Character: the effect operations — squash and stretch, the fill driver's blinks and the
+// particle bursts (the animation group is in CharacterAnimations.cpp).
 
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/Ease.h"
 #include "game/character/Character.h"
 #include "game/character/CharacterFiller.h"
@@ -16,19 +15,6 @@ void PlayParticle(engine::ParticleSystem* particle) {
 }
 
 }  // namespace
-
-void Character::InitAnimations() {
-  renderer = gameObject().GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
-}
-
-void Character::ResetAnimations() {
-  if (animator != nullptr) {
-    animator->SetEnabled(false);
-    animator->SetEnabled(true);
-  }
-}
-
-void Character::UpdateAnimations() {}
 
 void Character::InitEffects() { filler = gameObject().GetComponentInChildren<CharacterFiller>(true); }
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/character/Character.h"
+#include "game/character/JellyBoneController.h"
 #include "game/character/RagdollBone.h"
 
 namespace Orvane::Application::Entities {
@@ -81,6 +83,8 @@ void Character::SetRagdollState(bool state) {
     bone->SetVelocity(velocity);
   }
   if (animator != nullptr) animator->SetEnabled(!state);
+  // The soft body would pull the falling pieces back to the animated pose every frame.
+  if (jellyBoneController != nullptr) jellyBoneController->SetEnabled(!state);
   if (collider != nullptr) collider->SetEnabled(!state);
   if (rigidbody != nullptr) rigidbody->SetKinematic(state);
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/animation/AnimationComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -78,6 +79,7 @@ void AddEngineComponentTypes() {
   Orvane::Templates::AddComponentTypes(&engine::RegisterUIComponents);
   Orvane::Templates::AddComponentTypes(&engine::RegisterRenderComponents);
   Orvane::Templates::AddComponentTypes(&engine::RegisterPhysicsComponents);
+  Orvane::Templates::AddComponentTypes(&engine::RegisterAnimationComponents);
   Orvane::Templates::AddComponentTypes(&Orvane::Entities::RegisterComponents);
 }
 
@@ -91,7 +93,7 @@ void Place(Orvane::Presentations::Presentation& p) {
 // The content a level is built from, copied into `content`.
 void CopyWorldContent(const std::filesystem::path& content) {
   const std::filesystem::path source = std::filesystem::path(ORVANE_SOURCE_DIR) / "content";
-  for (const char* folder : {"Prefabs/World", "Prefabs/Generation", "Materials", "Models", "Shaders", "Animations"}) {
+  for (const char* folder : {"Prefabs/World", "Prefabs/Generation", "Materials", "Models", "Shaders", "Animations", "Animators"}) {
     std::filesystem::create_directories(content / folder);
     std::filesystem::copy(source / folder, content / folder,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);

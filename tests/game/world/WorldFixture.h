@@ -89,6 +89,7 @@ class WorldFixture : public ::testing::Test {
     Orvane::Templates::AddComponentTypes(&Orvane::Entities::RegisterComponents);
     Orvane::Templates::AddComponentTypes(&engine::RegisterRenderComponents);
     Orvane::Templates::AddComponentTypes(&engine::RegisterPhysicsComponents);
+    Orvane::Templates::AddComponentTypes(&engine::RegisterAnimationComponents);
     Orvane::Templates::AddComponentTypes(&engine::RegisterBezierComponents);
     Orvane::Templates::AddComponentTypes(&Orvane::Application::RegisterWorldComponents);
   }
