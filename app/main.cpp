@@ -145,7 +145,9 @@ int Run(const app::Options& options) {
   Orvane::Bridges::AddBridgeLoadEntryPoints(phases, desktop);
   Orvane::Bridges::PublisherOptions publisher;
   if (options.consent == "accept" || options.consent == "decline") publisher.consent = options.consent == "accept";
-  publisher.askConsent = !options.headless || options.consent == "ask";
+  // Runs nobody answers (headless, the bot, replays) are never held by the dialog unless asked.
+  publisher.askConsent =
+      (!options.headless && !options.autoplay && options.replay.empty()) || options.consent == "ask";
   publisher.advertSeconds = static_cast<float>(options.advertSeconds);
   Orvane::Bridges::PublisherBridge::AddLoadEntryPoints(phases, publisher);
   Orvane::Bridges::LocalGameServices::AddLoadEntryPoints(phases);

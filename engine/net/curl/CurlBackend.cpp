@@ -119,7 +119,10 @@ void HttpClient::Backend::Run() {
       }
       CURL* easy = curl_easy_init();
       if (easy == nullptr) {
-        finish({request.id, false, {}, "HTTP request failed: libcurl could not make a transfer"});
+        Finished failed;
+        failed.id = request.id;
+        failed.error = "HTTP request failed: libcurl could not make a transfer";
+        finish(std::move(failed));
         continue;
       }
       Transfer& transfer = active[easy];
