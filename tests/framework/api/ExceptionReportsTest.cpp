@@ -8,8 +8,11 @@
 #include <csignal>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <thread>
 
+#include "engine/core/Log.h"
 #include "framework/api/ExceptionReports.h"
 #include "tests/engine/net/LoopbackServer.h"
 #include "tests/framework/api/ApiFixture.h"
@@ -94,6 +97,30 @@ TEST_F(Reports, AReportQueuedWhileTheServerIsDownArrivesAfterItComesBack) {
   ASSERT_TRUE(RunUntil([&] { return ExceptionReports::Queued().empty(); }));
   ASSERT_EQ(server.targets().size(), 1u);
   EXPECT_NE(server.targets()[0].find("condition=crashed%20while%20offline"), std::string::npos);
+}
+
+std::vector<std::string> logged;
+void Capture(engine::LogLevel, std::string_view line) { logged.emplace_back(line); }
+
+TEST_F(Reports, NeitherTheTokenNorAnAddressReachesTheLog) {
+  const int port = nettest::RefusingPort();
+  Configure("http://127.0.0.1:" + std::to_string(port));
+  const engine::LogSink previous = engine::Log::SetSink(&Capture);
+  ExceptionReports::Write("first");
+  ExceptionReports::SendQueued();  // refused
+  RunUntil([&] { return client->pending() == 0; });
+  {
+    nettest::LoopbackServer server([](const std::string&) { return nettest::Reply{200, "{}"}; }, port);
+    ExceptionReports::SendQueued();  // answered
+    RunUntil([&] { return ExceptionReports::Queued().empty(); });
+  }
+  engine::Log::SetSink(previous);
+  ASSERT_FALSE(logged.empty());
+  for (const std::string& line : logged) {
+    EXPECT_EQ(line.find("Ab3dE6gH9jK2mN5pQ8sT1"), std::string::npos) << line;
+    EXPECT_EQ(line.find(std::to_string(port)), std::string::npos) << line;
+    EXPECT_EQ(line.find("exceptions.create"), std::string::npos) << line;
+  }
 }
 
 TEST_F(Reports, WithoutAnAddressNothingIsSentAndNothingLost) {
