@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/Transform.h"
+#include "game/character/CharactersManager.h"
+#include "game/character/Player.h"
 #include "game/flow/LevelsManager.h"
 
 namespace app {
@@ -31,6 +34,13 @@ class Fnv1a64 {
 GameState CurrentGameState() {
   GameState state;
   state.level = Orvane::Application::Managers::LevelsManager::GetCurrentLevelIndex();
+  if (const auto* player = Orvane::Application::Managers::CharactersManager::player) {
+    state.hasPlayer = true;
+    state.playerPosition = player->transform().position();
+    state.growth = player->currentGrowth;
+    state.fill = player->currentFillValue;
+    state.colorType = player->collectedType;
+  }
   return state;
 }
 

@@ -45,6 +45,7 @@
 #include "framework/kernel/EventTrace.h"
 #include "framework/statemachines/BaseUIStateMachine.h"
 #include "game/InitializationTable.h"
+#include "game/bot/Bot.h"
 #include "game/LoadEntryPoints.h"
 #include "game/flow/LevelsManager.h"
 #include "game/flow/screens/Preloader.h"
@@ -158,6 +159,12 @@ int Run(const app::Options& options) {
   engine::InputRecorder* recorder =
       options.record.empty() ? nullptr : &world.CreateObject("input recorder").AddComponent<engine::InputRecorder>();
   app::LevelReport levelReport(world, options.levels);
+  // The bot drags the pointer where a finger would, before each frame.
+  std::unique_ptr<Orvane::Application::Bot::Bot> bot;
+  if (options.autoplay) bot = std::make_unique<Orvane::Application::Bot::Bot>();
+  auto playBot = [&bot](engine::World& w) {
+    if (bot) bot->Step(w);
+  };
 
   // The preloader screen started the initialisation when the scene assembly made it; its reports
   // and the screens shown are echoed to the console.
@@ -238,6 +245,7 @@ int Run(const app::Options& options) {
     engine::SceneRenderer renderer(*device);
     renderer.AttachTo(world);
     engine::HeadlessHost host(std::move(hostOptions));
+    host.beforeFrame = playBot;
     host.afterFrame = reportLoad;
     frames = host.Run(world);
     if (!options.screenshot.empty()) {
@@ -255,6 +263,7 @@ int Run(const app::Options& options) {
     hostOptions.safeArea = insets;
     hostOptions.screenshotAtEnd = options.screenshot;
     engine::SdlHost host(std::move(hostOptions));
+    host.beforeFrame = playBot;
     host.afterFrame = reportLoad;
     frames = host.Run(world);
     if (!options.screenshot.empty()) std::printf("screenshot written to %s\n", options.screenshot.c_str());

@@ -9,6 +9,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFields.h"
 
@@ -41,6 +42,12 @@ void RectTransform::ApplyFields(RectTransform& r, const Fields& f) {
 }
 
 // Graphics ------------------------------------------------------------------------------------
+
+void UIEventSystem::VisitFields(FieldVisitor& v, UIEventSystem& s) {
+  v.Field("dragThreshold", s.options_.dragThreshold);
+  v.Field("hoverOnlyWhilePressed", s.options_.hoverOnlyWhilePressed);
+  v.Field("multiClickSeconds", s.options_.multiClickSeconds);
+}
 
 void Graphic::VisitFields(FieldVisitor& v, Graphic& g) {
   v.Field("color", g.color_);
@@ -132,6 +139,7 @@ void CanvasGroup::AfterLoad(CanvasGroup& g) { g.SetAlpha(g.alpha_); }
 void RegisterUIComponents(ComponentRegistry& registry) {
   registry.AddTransform<RectTransform>("RectTransform");
   registry.Add<Canvas>("Canvas");
+  registry.Add<UIEventSystem>("UIEventSystem");
   registry.Add<CanvasGroup>("CanvasGroup");
   registry.Add<Image>("Image");
   registry.Add<RawImage>("RawImage");

@@ -37,6 +37,7 @@
 
 namespace engine {
 
+class FieldVisitor;
 class GameObject;
 class RectTransform;
 
@@ -51,6 +52,9 @@ class UIEventSystem : public Component {
   UIEventSystem() = default;
   explicit UIEventSystem(Options options) : options_(options) {}
   ~UIEventSystem() override;
+
+  /// Template fields: dragThreshold, hoverOnlyWhilePressed, multiClickSeconds.
+  static void VisitFields(FieldVisitor& v, UIEventSystem& s);
 
   const Options& options() const { return options_; }
   void SetOptions(const Options& options) { options_ = options; }

@@ -27,7 +27,16 @@ float ChooseOffset(const SteeringInput& input, std::span<const TrackThing> windo
       case ThingKind::Gate: weight = t.colorType == input.colorType ? 0.0f : s.otherGate; break;
       case ThingKind::Obstacle: weight = s.obstacle; break;
       case ThingKind::LoseZone: weight = s.lose; break;
-      case ThingKind::Springboard: weight = 0.0f; break;
+      case ThingKind::Springboard:
+        // The way over a lose zone just after it: take it. Otherwise it is only a hop.
+        for (const TrackThing& after : window) {
+          if (after.kind == ThingKind::LoseZone && after.distance > t.distance &&
+              after.distance - t.distance < s.springboardReach) {
+            weight = -s.springboard;
+            break;
+          }
+        }
+        break;
     }
     if (weight == 0.0f) continue;
     weight /= 1.0f + std::fmax(ahead, 0.0f) / s.nearWeightDistance;

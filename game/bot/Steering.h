@@ -7,7 +7,8 @@
 // window: a thing to avoid counts fully when the player's body would touch it at that offset,
 // a thing to eat counts most at its middle; either fades out over a short margin beside it;
 // nearer things weigh more than farther ones. Items of the
-// player's colour attract, other items repel, obstacles repel more and lose zones most. A gate
+// player's colour attract, other items repel, obstacles repel more and lose zones most; a
+// springboard with a lose zone just behind it attracts strongly (it jumps the zone). A gate
 // of another colour repels a little (it would change which items are good). A small cost for
 // moving keeps the bot from twitching between equal choices. Fixed work per frame: no
 // allocation, candidates x things in the window.
@@ -28,6 +29,8 @@ struct SteeringSettings {
   float nearWeightDistance = 8.0f;  ///< a thing this far ahead weighs half as much as one at the player
   float moveCost = 0.05f;       ///< per unit of offset away from where the player is heading
   float good = 1.0f, bad = 1.6f, obstacle = 3.0f, lose = 12.0f, otherGate = 0.6f;
+  float springboard = 4.0f;       ///< pull of a springboard with a lose zone behind it
+  float springboardReach = 16.0f; ///< how far behind a springboard a lose zone makes it worth taking
 };
 
 struct SteeringInput {

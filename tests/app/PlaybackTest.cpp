@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/host/InputRecording.h"
+#include "engine/prefs/Prefs.h"
 
 namespace {
 
@@ -150,6 +151,40 @@ TEST(Playback, AReplayReproducesTheRunAndNeverTouchesSavedProgress) {
   EXPECT_EQ(Matching(replayed.output, IsStateLine), recordedState) << replayed.output;
   EXPECT_EQ(Matching(replayed.output, IsLevelLine), Matching(recorded.output, IsLevelLine));
   EXPECT_FALSE(std::filesystem::exists(elsewhere)) << "a replay writes into a data directory of its own";
+}
+
+TEST(Playback, TheBotSucceedsTheFirstFiveLevelsFromAFreshStartAndLevelSixIsSaved) {
+  const Scratch scratch;
+  const std::filesystem::path data = scratch / "data";
+  const RunResult r = RunBinary("--headless --autoplay --levels 5 --data-dir " + data.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::vector<std::string> expected;
+  for (int level = 1; level <= 5; ++level) expected.push_back("level " + std::to_string(level) + " succeeded in");
+  std::vector<std::string> got;
+  for (const std::string& line : Matching(r.output, IsLevelLine)) got.push_back(line.substr(0, line.find(" in ") + 3));
+  EXPECT_EQ(got, expected) << r.output;
+  const engine::Prefs saved(data / "preferences.db");
+  EXPECT_EQ(saved.GetInt("values.level", 0), 6);
+}
+
+TEST(Playback, ABotsRunRecordedAndReplayedEndsInTheSameState) {
+  const Scratch scratch;
+  const std::string recording = (scratch / "bot.rec").string();
+  const RunResult recorded = RunBinary("--headless --autoplay --levels 1 --seed 5 --data-dir " +
+                                       (scratch / "data").string() + " --record " + recording);
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+  ASSERT_EQ(Matching(recorded.output, IsLevelLine).size(), 1u) << recorded.output;
+  const RunResult replayed = RunBinary("--replay " + recording);
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+  EXPECT_EQ(Matching(replayed.output, IsLevelLine), Matching(recorded.output, IsLevelLine));
+  EXPECT_EQ(Matching(replayed.output, IsStateLine), Matching(recorded.output, IsStateLine));
+  // The recording holds the bot's drags: the replay made them without a bot.
+  const engine::InputRecording parsed = engine::InputRecording::Read(recording, "");
+  int moves = 0;
+  for (const engine::ScriptedEvent& e : parsed.events) {
+    moves += e.kind == engine::ScriptedEvent::Kind::Pointer && e.pointer.kind == engine::PointerEvent::Kind::Move;
+  }
+  EXPECT_GT(moves, 10);
 }
 
 }  // namespace
