@@ -60,6 +60,7 @@ class BotPlay : public ::testing::Test {
       saved.SetInt("values.level", level);
       saved.Save();
     }
+    physics_ = std::make_unique<engine::PhysicsWorld>(world_, engine::PhysicsSettings::LoadDefault());
     Orvane::InitializationTables::Add(Orvane::FrameworkInitializationTable());
     Orvane::InitializationTables::Add(Orvane::Application::GameInitializationTable());
     engine::LoadPhases phases;
@@ -84,7 +85,7 @@ class BotPlay : public ::testing::Test {
 
   std::filesystem::path data_;
   engine::World world_;
-  engine::PhysicsWorld physics_{world_, engine::PhysicsSettings::LoadDefault()};
+  std::unique_ptr<engine::PhysicsWorld> physics_;  // made once the content directory is set
   std::unique_ptr<engine::AudioDevice> audio_ = engine::AudioDevice::Open(engine::AudioBackend::Null());
 };
 
