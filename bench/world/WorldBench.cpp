@@ -23,6 +23,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/resources/Template.h"
@@ -34,6 +35,7 @@
 #include "framework/resources/Templates.h"
 #include "framework/scenes/PrefabsManager.h"
 #include "framework/services/ServiceComponents.h"
+#include "game/character/CharacterComponents.h"
 #include "game/events/Events.h"
 #include "game/flow/FlowComponents.h"
 #include "game/flow/GlobalStateMachine.h"
@@ -74,8 +76,9 @@ struct Content {
                      &engine::RegisterAnimationComponents, &engine::RegisterUIComponents,
                      &Orvane::Audio::RegisterComponents, &Orvane::Application::RegisterFlowComponents,
                      &Orvane::Application::RegisterPresentationComponents,
-                     &Orvane::Application::RegisterWorldComponents})
+                     &Orvane::Application::RegisterWorldComponents, &Orvane::Application::RegisterCharacterComponents})
       Orvane::Templates::AddComponentTypes(add);
+    engine::PhysicsSettings::LoadDefault();  // the layer names the templates use
     Orvane::Templates::LoadAll(Orvane::Templates::prefabsFolder);
     Orvane::Application::Controllers::GlobalStateMachine::RuntimeInitializeOnLoadMethod();
     Orvane::Application::Controllers::UIStateMachine::RuntimeInitializeOnLoadMethod();
