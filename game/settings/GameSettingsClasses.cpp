@@ -3,6 +3,7 @@
 #include "game/settings/ApplicationSettings.h"
 #include "game/settings/Camera.h"
 #include "game/settings/Levels.h"
+#include "game/settings/Sound.h"
 #include "game/settings/CharacterSettings.h"
 #include "game/settings/Music.h"
 
@@ -13,6 +14,7 @@ const Orvane::Settings::SettingsClassEntry table[] = {
     Orvane::Settings::SettingsClassEntry::Of<Application>(),
     Orvane::Settings::SettingsClassEntry::Of<Camera>(),
     Orvane::Settings::SettingsClassEntry::Of<Levels>(),
+    Orvane::Settings::SettingsClassEntry::Of<Sound>(),
     Orvane::Settings::SettingsClassEntry::Of<CharacterSettings>(),
     Orvane::Settings::SettingsClassEntry::Of<Music>(),
 };

@@ -13,6 +13,10 @@
 #include "engine/ui/SpriteRenderer.h"
 #include "game/events/Events.h"
 #include "game/settings/CharacterSettings.h"
+#include "game/settings/Sound.h"
+#include "framework/resources/SettingsManager.h"
+#include "framework/services/AudioNode.h"
+#include "framework/services/Sound.h"
 
 namespace Orvane::Application::Entities {
 
@@ -129,6 +133,16 @@ void ObstacleTrigger::OnInteractionWithCharacter(Character& /*character*/) {
 
 bool ObstacleTrigger::IsInteractionAwailable() {
   return static_cast<float>(engine::Time::unscaledTime()) - interactionTime >= 1.0f;
+}
+
+// SpringboardTrigger --------------------------------------------------------------------------
+
+void SpringboardTrigger::Start() {
+  Interactable::Start();
+  const Audio::Reference& hum = Orvane::Managers::SettingsManager::GetSettings<Settings::Sound>().trampoline;
+  if (hum.clip == nullptr) return;
+  Audio::Entities::Sound* player = Orvane::Sound::Play(hum, true);
+  if (player != nullptr) player->SetParent(audioNodeContainer.get(), false);
 }
 
 }  // namespace Orvane::Application::Entities

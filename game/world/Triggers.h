@@ -8,7 +8,7 @@
 //   ChangeColorTrigger       a colour gate: repaints the character to its item type
 //   ObstacleTrigger          slows, drains and bumps the character; while the contact lasts it
 //                            acts again after each full second of real time (ITriggerStay)
-//   SpringboardTrigger       throws the character up with `jumpImpulse`
+//   SpringboardTrigger       throws the character up with `jumpImpulse`; hums where it stands
 //   FinishTrigger            the finish line
 //   LoseTrigger              a lose zone
 //
@@ -123,7 +123,8 @@ class ObstacleTrigger : public Interactable, public ITriggerStay {
 class SpringboardTrigger : public Interactable {
  public:
   float jumpImpulse = 10.0f;
-  engine::ObjectRef audioNodeContainer;
+  /// Where the hum's sound player goes.
+  engine::ComponentRef<Orvane::Entities::Node> audioNodeContainer;
 
   float GetJumpImpulse() const { return jumpImpulse; }
 
@@ -132,6 +133,11 @@ class SpringboardTrigger : public Interactable {
     v.Field("jumpImpulse", t.jumpImpulse);
     v.Field("audioNodeContainer", t.audioNodeContainer);
   }
+
+ protected:
+  /// The first frame: the game sound settings' trampoline clip, looped, under audioNodeContainer
+  /// (nothing without a clip).
+  void Start() override;
 };
 
 class FinishTrigger : public Interactable {};

@@ -107,7 +107,7 @@ std::string ExpandLayout(const Layout& layout) {
           << ", audioNodeContainer: Sound}\n";
         y << "    children:\n";
         y << "      - {template: Prefabs/World/Props/springboard, name: Look}\n";
-        y << "      - {name: Sound, position: [0, 0.5, 0]}\n";
+        y << "      - {name: Sound, position: [0, 0.5, 0], components: [{Orvane.Entities.Node: {}}]}\n";
         break;
     }
   }
