@@ -1,5 +1,6 @@
-// The content's own camera and canvas templates: they load, the UI camera stacks on the main one
-// as an overlay that sees only the "UI" layer, and the canvas binds to it when the director starts.
+// The content's own camera and canvas templates: they load, the main camera is the follow rig
+// with the engine camera on its child, the UI camera stacks on it as an overlay that sees only
+// the "UI" layer, and the canvas binds to it when the director starts.
 #include <gtest/gtest.h>
 
 #include "engine/core/Paths.h"
@@ -19,6 +20,10 @@
 #include "framework/scenes/CanvasManager.h"
 #include "framework/scenes/PrefabsManager.h"
 #include "framework/scenes/ScenesManager.h"
+#include "game/flow/GlobalStateMachine.h"
+#include "game/flow/UIStateMachine.h"
+#include "game/presentation/PresentationComponents.h"
+#include "game/presentation/entities/CameraMain.h"
 
 namespace {
 
@@ -27,7 +32,7 @@ using Orvane::Managers::CanvasManager;
 using Orvane::Managers::PrefabsManager;
 using Orvane::Managers::ScenesManager;
 
-TEST(ContentScenes, TheCamerasStackAndTheCanvasBindsToTheUICamera) {
+TEST(ContentCameras, TheMainCameraIsTheFollowRigTheUICameraStacksOnItAndTheCanvasBindsToIt) {
   engine::Paths::SetContentDirectory(ORVANE_SOURCE_DIR "/content");
   engine::Paths::SetGeneratedContentDirectory({});
   Orvane::ContentStore::Reset();
@@ -35,7 +40,11 @@ TEST(ContentScenes, TheCamerasStackAndTheCanvasBindsToTheUICamera) {
   Orvane::Templates::AddComponentTypes(&Orvane::Entities::RegisterComponents);
   Orvane::Templates::AddComponentTypes(&engine::RegisterRenderComponents);
   Orvane::Templates::AddComponentTypes(&engine::RegisterUIComponents);
+  Orvane::Templates::AddComponentTypes(&Orvane::Application::RegisterPresentationComponents);
   engine::World world;
+  // The follow camera binds its phase methods as it is made, so the machines come first.
+  Orvane::Application::Controllers::GlobalStateMachine::RuntimeInitializeOnLoadMethod();
+  Orvane::Application::Controllers::UIStateMachine::RuntimeInitializeOnLoadMethod();
 
   ScenesManager::InstantiateCamera();
   CanvasManager::SetCanvas(&PrefabsManager::Instantiate<Orvane::Entities::Canvas>("UI/canvas"));
@@ -43,6 +52,10 @@ TEST(ContentScenes, TheCamerasStackAndTheCanvasBindsToTheUICamera) {
   engine::Camera* main = CameraManager::GetCamera()->GetCamera();
   engine::Camera* ui = CameraManager::GetUI()->GetCamera();
   ASSERT_NE(main, nullptr);
+  auto* rig = dynamic_cast<Orvane::Application::Entities::CameraMain*>(CameraManager::GetCamera());
+  ASSERT_NE(rig, nullptr);
+  EXPECT_EQ(&main->transform(), &rig->camera->transform()) << "the engine camera rides the rig's child";
+  EXPECT_EQ(main->transform().parent(), &rig->transform());
   ASSERT_NE(ui, nullptr);
   EXPECT_EQ(main->cameraStack(), (std::vector<engine::Camera*>{ui}));
   EXPECT_EQ(ui->renderType(), engine::CameraRenderType::Overlay);
