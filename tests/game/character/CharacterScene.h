@@ -1,7 +1,8 @@
 #pragma once
-// The content's runner in a headless world, drawn off screen: the game's settings, template types
-// and machines (as the level world's tests set them up), the physics world, the player taken from
-// its pool as a level start does, a light and a camera behind and above it, and a GL device.
+// The content's runner in a headless world: the game's settings, template types and machines (as
+// the level world's tests set them up), the physics world stepped every frame over a floor on the
+// layer "Ground", the player taken from its pool as a level start does, a light and a camera
+// behind and above it; drawn off screen once a test asks for a picture.
 
 #include <memory>
 #include <string>
@@ -25,9 +26,11 @@ class CharacterScene : public worldtest::WorldFixture {
   void SetUp() override;
   void TearDown() override;
 
-  /// Runs `frames` frames of 1/60 s.
+  /// Runs `frames` frames of 1/60 s, each with a physics step.
   void Frames(int frames);
-  /// Draws the frame (camera 2.4 m behind and 1.3 m above the runner, looking at its chest) and
+  /// Makes the GL device on first use; false (the reason printed) where no context can be made.
+  bool CanDraw();
+  /// Draws the frame (the camera ahead and to the right of the runner, looking at its chest) and
   /// leaves a copy in <build>/test-output/character-<name>.png.
   engine::Bitmap Shoot(const std::string& name);
 
