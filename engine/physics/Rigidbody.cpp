@@ -13,7 +13,7 @@
 namespace engine {
 namespace {
 
-void Require(bool ok, const Rigidbody& body, const std::string& what, float value) {
+void Require(bool ok, const Rigidbody& body, const char* what, float value) {
   if (!ok) {
     throw std::invalid_argument("Rigidbody of \"" + body.gameObject().name() + "\": " + what + ", not " +
                                 std::to_string(value));
