@@ -18,18 +18,38 @@ bool Contains(const std::vector<RectTransform*>& list, const RectTransform* rt) 
 
 GameObject* ObjectOf(RectTransform* rt) { return rt != nullptr ? &rt->gameObject() : nullptr; }
 
+// Every enabled event system in order of enabling; the first of each world routes. Kept here,
+// not in the world, because the core knows nothing of the UI; it holds a handful of entries.
+std::vector<UIEventSystem*>& Enabled() {
+  static std::vector<UIEventSystem*> systems;
+  return systems;
+}
+
 }  // namespace
 
-UIEventSystem::~UIEventSystem() { ReleaseAll(); }
+UIEventSystem::~UIEventSystem() {
+  auto& enabled = Enabled();
+  enabled.erase(std::remove(enabled.begin(), enabled.end(), this), enabled.end());
+  ReleaseAll();
+}
 
 void UIEventSystem::OnEnable() {
   hovered_.reserve(32);
   chain_.reserve(32);
   previous_.reserve(32);
+  Enabled().push_back(this);
   systemId_ = world().AddSystem(FramePhase::Input, [this] { Step(); });
 }
 
+bool UIEventSystem::IsRouting() const {
+  for (const UIEventSystem* s : Enabled())
+    if (&s->world() == &world()) return s == this;
+  return false;
+}
+
 void UIEventSystem::OnDisable() {
+  auto& enabled = Enabled();
+  enabled.erase(std::remove(enabled.begin(), enabled.end(), this), enabled.end());
   world().RemoveSystem(systemId_);
   systemId_ = 0;
   ReleaseAll();
@@ -153,7 +173,7 @@ void UIEventSystem::ReleaseAll() {
 // ---- routing ----------------------------------------------------------------------------------
 
 void UIEventSystem::Step() {
-  if (!isActiveAndEnabled()) return;
+  if (!isActiveAndEnabled() || !IsRouting()) return;
   graphics_.Build(world());
   snapshotDirty_ = false;
   const std::vector<PointerEvent>& events = world().input().events();

@@ -1,7 +1,11 @@
 #pragma once
-// engine::UIEventSystem — routes the pointer to the UI: one per world, on any object. While
-// enabled it runs in the Input phase of every frame, takes that frame's pointer events from the
-// world's Input and delivers them to the handler interfaces of EventHandlers.h.
+// engine::UIEventSystem — routes the pointer to the UI, on any object. While enabled it runs in
+// the Input phase of every frame, takes that frame's pointer events from the world's Input and
+// delivers them to the handler interfaces of EventHandlers.h.
+//
+// One routes per world: parts made independently (the canvas template, an overlay, a tool) may
+// each bring one, and the first enabled in a world routes while the others stand by; when it is
+// disabled or destroyed, the next one enabled takes over (with no press or hover carried over).
 //
 // Hit: the top-most graphic under the pointer that takes raycasts (an enabled, active graphic
 // with raycastTarget, its point inside its rectangle, under no canvas group with blocksRaycasts
@@ -74,8 +78,11 @@ class UIEventSystem : public Component {
   /// The UI as routing last saw it.
   const UIGraphicList& graphics() const { return graphics_; }
 
-  /// Routes this frame's pointer events now (the Input phase calls it).
+  /// Routes this frame's pointer events now (the Input phase calls it). A system standing by
+  /// behind another one of its world does nothing.
   void Step();
+  /// Whether this system is the one routing its world's pointer (enabled and first).
+  bool IsRouting() const;
 
  protected:
   void OnEnable() override;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -314,6 +315,26 @@ TEST_F(Routing, ObjectsThatVanishAreForgotten) {
   world.DestroyImmediate(events->gameObject());
   world.DestroyImmediate(*world.Find("C"));
   Frame();
+}
+
+// Parts made apart may each bring an event system (the canvas template, an overlay): one routes,
+// each event is delivered once, and the next one takes over when the first goes.
+TEST_F(Routing, ASecondEventSystemStandsByUntilTheFirstGoes) {
+  AddButton("A", 0, 0, 100, 100);
+  GameObject& overlay = world.CreateObject("Overlay", nullptr, std::make_unique<RectTransform>());
+  UIEventSystem& second = overlay.AddComponent<UIEventSystem>();
+  EXPECT_TRUE(events->IsRouting());
+  EXPECT_FALSE(second.IsRouting());
+
+  Down(50, 50);
+  Up(50, 50);
+  EXPECT_EQ((Events{"A:enter", "A:select", "A:down", "A:up", "A:click"}), TakeLog());
+
+  world.DestroyImmediate(events->gameObject());
+  EXPECT_TRUE(second.IsRouting());
+  Down(50, 50);
+  Up(50, 50);
+  EXPECT_EQ((Events{"A:enter", "A:select", "A:down", "A:up", "A:click"}), TakeLog());
 }
 
 TEST_F(Routing, ScriptedPointerInTheHeadlessHost) {
