@@ -11,6 +11,9 @@
 #include "engine/render/Renderer.h"
 #include "game/character/CharacterFiller.h"
 #include "game/character/JellyBoneController.h"
+#include "game/character/VisorEffect.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/TrailRenderer.h"
 #include "game/flow/LevelsManager.h"
 #include "tests/game/character/CharacterScene.h"
 
@@ -115,6 +118,33 @@ TEST_F(CharacterEffects, AnAnimationResetRestartsTheAnimatorAndPausesTheSoftBody
     EXPECT_LT((bone.controlledTransform->position() - bone.boundTransform->position()).Magnitude(), 1e-4f)
         << bone.controlledTransform->gameObject().name();
   }
+}
+
+TEST_F(CharacterEffects, TheVisorsTrailIsClearedAndFadesOutInItsColour) {
+  auto* visor = player->gameObject().GetComponentInChildren<Orvane::Application::Entities::VisorEffect>(true);
+  ASSERT_NE(visor, nullptr);
+  ASSERT_NE(visor->mpBlock, nullptr);
+  engine::TrailRenderer& trail = *visor->trailRenderer;
+  Frames(10);
+  player->transform().SetPosition({0, 0, 2});
+  Frames(2);
+  ASSERT_GT(trail.positionCount(), 0);
+  engine::MaterialPropertyBlock block;
+  block.SetColor("_BaseColor", Color{0.2f, 0.6f, 1.0f, 0.5f});
+  trail.SetPropertyBlock(block);
+  visor->ResetAnimation();
+  EXPECT_EQ(trail.positionCount(), 0);
+  // The colour helper writes its block to the trail's material slot 0.
+  auto alpha = [&] {
+    trail.GetPropertyBlock(block, 0);
+    return block.GetColor("_BaseColor");
+  };
+  EXPECT_TRUE(Near(alpha(), Color{0.2f, 0.6f, 1.0f, 1.0f})) << Show(alpha());
+  Frames(24);  // 0.4 s of the 0.8 s fade
+  EXPECT_NEAR(alpha().a, 0.5f, 0.03f);
+  EXPECT_NEAR(alpha().b, 1.0f, 1.5f / 255.0f);
+  Frames(30);
+  EXPECT_NEAR(alpha().a, 0.0f, 1e-3f);
 }
 
 }  // namespace
