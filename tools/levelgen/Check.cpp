@@ -1,6 +1,8 @@
 #include "tools/levelgen/Check.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <cmath>
 #include <vector>
 
@@ -16,6 +18,13 @@ constexpr float kSteering = 3.0f;      // the runner's centre stays within +-3 m
 constexpr float kRunnerRadius = 0.6f;  // half the runner's width at its usual size
 constexpr float kStartLength = 12.0f;  // the start block's track, ending one gap before ours
 constexpr float kFinishLength = 30.0f;
+
+// A length for messages: "12.5".
+std::string M(float metres) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.1f", static_cast<double>(metres));
+  return buffer;
+}
 
 [[noreturn]] void Fail(const Layout& layout, int line, const std::string& problem) {
   throw LayoutError(layout.file, line, problem);
@@ -47,7 +56,7 @@ void CheckTrack(const Layout& layout, const Track& track) {
       const float dx = a.position.x - b.position.x, dz = a.position.z - b.position.z;
       if (dx * dx + dz * dz < clearance * clearance && std::fabs(a.position.y - b.position.y) < 5.0f) {
         Fail(layout, layout.pieces[static_cast<std::size_t>(b.piece)].line,
-             "the track runs over itself here (it comes within " + std::to_string(std::sqrt(dx * dx + dz * dz)) +
+             "the track runs over itself here (it comes within " + M(std::sqrt(dx * dx + dz * dz)) +
                  " m of the piece on line " + std::to_string(layout.pieces[static_cast<std::size_t>(a.piece)].line) + ")");
       }
     }
@@ -77,8 +86,8 @@ void CheckTrack(const Layout& layout, const Track& track) {
 void CheckOnRoad(const Layout& layout, const Track& track, const Placed& p) {
   const int line = p.feature->line;
   if (p.distance - p.halfLength < 0 || p.distance + p.halfLength > track.length) {
-    Fail(layout, line, std::string("the ") + Name(p.kind) + " at " + std::to_string(p.distance) +
-                           " m is off the track (it is " + std::to_string(track.length) + " m long)");
+    Fail(layout, line, std::string("the ") + Name(p.kind) + " at " + M(p.distance) +
+                           " m is off the track (it is " + M(track.length) + " m long)");
   }
   float reach = std::fabs(p.x) + p.halfWidth;
   float limit = kRoadHalfWidth;
@@ -88,13 +97,13 @@ void CheckOnRoad(const Layout& layout, const Track& track, const Placed& p) {
   }
   if (p.kind == ObjectKind::Shifter) reach = std::max(std::fabs(p.x), std::fabs(p.x + p.feature->range)) + p.halfWidth;
   if (reach > limit + 1e-3f) {
-    Fail(layout, line, std::string("the ") + Name(p.kind) + " at " + std::to_string(p.distance) +
-                           " m reaches " + std::to_string(reach) + " m from the centre line (at most " +
-                           std::to_string(limit) + " m)");
+    Fail(layout, line, std::string("the ") + Name(p.kind) + " at " + M(p.distance) +
+                           " m reaches " + M(reach) + " m from the centre line (at most " +
+                           M(limit) + " m)");
   }
   if (p.kind == ObjectKind::Gate || p.kind == ObjectKind::Spinner || p.kind == ObjectKind::Block) {
     if (std::fabs(p.frame.forward.y) > 0.05f) {
-      Fail(layout, line, std::string("the ") + Name(p.kind) + " at " + std::to_string(p.distance) +
+      Fail(layout, line, std::string("the ") + Name(p.kind) + " at " + M(p.distance) +
                              " m stands on a slope; put it on level road");
     }
   }
@@ -139,7 +148,7 @@ void CheckPassable(const Layout& layout, const std::vector<Placed>& placed) {
     }
     if (h->kind == ObjectKind::Lose && jump && h->halfLength * 2 <= 8.0f) continue;
     Fail(layout, h->feature->line,
-         std::string("the road is closed at ") + std::to_string(h->distance) +
+         std::string("the road is closed at ") + M(h->distance) +
              " m: no lane a runner wide stays open past the " + Name(h->kind) +
              (h->kind == ObjectKind::Lose ? " (put a springboard 1 to 10 m before a full-width lose zone)" : ""));
   }
@@ -169,13 +178,13 @@ Summary CheckLayout(const Layout& layout) {
       const Placed& b = placed[j];
       if (a.kind == ObjectKind::Item && b.kind == ObjectKind::Item) {
         if (std::fabs(a.distance - b.distance) < 0.6f && std::fabs(a.x - b.x) < 0.6f) {
-          Fail(layout, b.feature->line, "an item at " + std::to_string(b.distance) + " m overlaps one from line " +
+          Fail(layout, b.feature->line, "an item at " + M(b.distance) + " m overlaps one from line " +
                                             std::to_string(a.feature->line));
         }
         continue;
       }
       if (Overlap(a, b)) {
-        Fail(layout, b.feature->line, std::string("the ") + Name(b.kind) + " at " + std::to_string(b.distance) +
+        Fail(layout, b.feature->line, std::string("the ") + Name(b.kind) + " at " + M(b.distance) +
                                           " m overlaps the " + Name(a.kind) + " from line " +
                                           std::to_string(a.feature->line));
       }
