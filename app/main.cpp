@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ContentLocation.h"
 #include "app/LevelReport.h"
 #include "app/Replay.h"
 #include "app/StateDigest.h"
@@ -43,6 +44,7 @@
 #include "framework/LoadEntryPoints.h"
 #include "framework/kernel/Director.h"
 #include "framework/kernel/EventTrace.h"
+#include "framework/resources/Build.h"
 #include "framework/statemachines/BaseUIStateMachine.h"
 #include "game/InitializationTable.h"
 #include "game/bot/Bot.h"
@@ -80,28 +82,62 @@ const Orvane::Application::Screens::Preloader* FindPreloader(const engine::World
   return nullptr;
 }
 
-std::filesystem::path DefaultContentDirectory() {
-  // Next to the working directory first (an installed game), else the source tree's.
-  if (std::filesystem::is_directory("content")) return "content";
-#ifdef ORVANE_SOURCE_CONTENT_DIR
-  return ORVANE_SOURCE_CONTENT_DIR;
-#else
-  return "content";
-#endif
+// What happened during the run, printed as the last line on stdout.
+struct RunSummary {
+  std::int64_t frames = 0;
+  std::optional<std::int64_t> loadedAtFrame;  ///< the frame the application was loaded, started and reset
+  int levelsPlayed = 0;                       ///< levels that ended (succeeded or failed)
+  int levelsSucceeded = 0;
+
+  std::string ClosingLine() const {
+    std::string line = "ran " + std::to_string(frames) + " frames; ";
+    line += loadedAtFrame ? "loaded at frame " + std::to_string(*loadedAtFrame) : std::string("start-up did not finish");
+    if (levelsPlayed > 0) {
+      line += "; " + std::to_string(levelsPlayed) + (levelsPlayed == 1 ? " level" : " levels") + " played, " +
+              std::to_string(levelsSucceeded) + " succeeded";
+    }
+    return line;
+  }
+};
+
+// The data directory and the content (--content-dir, else found from where the binary is).
+void SetPaths(const app::Options& options) {
+  engine::Paths::SetDataDirectory(options.dataDir.empty() ? engine::Paths::DefaultDataDirectory()
+                                                          : std::filesystem::path(options.dataDir));
+  if (!options.contentDir.empty()) {
+    engine::Paths::SetContentDirectory(options.contentDir);
+    if (!std::filesystem::is_directory(options.contentDir)) {
+      throw std::runtime_error("The content directory " + options.contentDir + " (--content-dir) does not exist");
+    }
+    // Content named on the command line comes with the build's generated content, where known.
+    const auto found = app::FindContent(app::RunningBinary());
+    engine::Paths::SetGeneratedContentDirectory(found ? found->generated : std::filesystem::path());
+    return;
+  }
+  const std::filesystem::path binary = app::RunningBinary();
+  const auto found = app::FindContent(binary);
+  if (!found) {
+    throw std::runtime_error("No content found for " + binary.string() + ": looked in " +
+                             app::DescribeContentSearch(binary) + " (see --content-dir)");
+  }
+  engine::Paths::SetContentDirectory(found->content);
+  engine::Paths::SetGeneratedContentDirectory(found->generated);
+}
+
+int PrintVersion(const app::Options& options) {
+  SetPaths(options);
+  Orvane::Build::LoadData();
+  const auto& info = Orvane::Build::info();
+  if (!info) {
+    std::printf("orvane-runner (no build record in %s)\n", engine::Paths::GeneratedContentDirectory().c_str());
+    return 1;
+  }
+  std::printf("orvane-runner %s (commit %s, %s)\n", info->version.c_str(), info->commit.c_str(), info->branch.c_str());
+  return 0;
 }
 
 int Run(const app::Options& options) {
-  engine::Paths::SetDataDirectory(options.dataDir.empty() ? engine::Paths::DefaultDataDirectory()
-                                                          : std::filesystem::path(options.dataDir));
-  engine::Paths::SetContentDirectory(options.contentDir.empty() ? DefaultContentDirectory()
-                                                                : std::filesystem::path(options.contentDir));
-#ifdef ORVANE_GENERATED_CONTENT_DIR
-  engine::Paths::SetGeneratedContentDirectory(ORVANE_GENERATED_CONTENT_DIR);
-#endif
-  if (!std::filesystem::is_directory(engine::Paths::ContentDirectory())) {
-    throw std::runtime_error("The content directory " + engine::Paths::ContentDirectory().string() +
-                             " does not exist (see --content-dir)");
-  }
+  SetPaths(options);
   if (options.seed) engine::Random::Seed(*options.seed);
   // A replay runs the recording's input with its seed and start level, in a throw-away data
   // directory: the player's own progress is never read or written.
@@ -188,12 +224,12 @@ int Run(const app::Options& options) {
                         screen.c_str(), popup.c_str());
           });
 
-  bool reportedLoaded = false;
+  RunSummary summary;
   std::int32_t startLevel = 0;
-  auto reportLoad = [&reportedLoaded, &reportSteps, &startLevel](engine::World& w) {
+  auto reportLoad = [&summary, &reportSteps, &startLevel](engine::World& w) {
     reportSteps(w);
-    if (!reportedLoaded && Orvane::Directors::Director::IsApplicationStartedAndReset()) {
-      reportedLoaded = true;
+    if (!summary.loadedAtFrame && Orvane::Directors::Director::IsApplicationStartedAndReset()) {
+      summary.loadedAtFrame = w.clock().frameCount;
       startLevel = Orvane::Application::Managers::LevelsManager::GetCurrentLevelIndex();
       std::printf("frame %lld: application loaded, started and reset\n", static_cast<long long>(w.clock().frameCount));
     }
@@ -209,9 +245,7 @@ int Run(const app::Options& options) {
   worldGraphics.Attach();
   if (options.headless) {
     engine::HeadlessHost::Options hostOptions;
-    // With a number of levels to play the run lasts until they are done (at most ten minutes of
-    // frames each, so a stuck run still ends).
-    hostOptions.frames = options.frames > 0 ? options.frames : options.levels > 0 ? std::int64_t{options.levels} * 36000 : 600;
+    hostOptions.frames = app::FrameBudget(options);
     if (options.width > 0) {
       hostOptions.screenWidth = options.width;
       hostOptions.screenHeight = options.height;
@@ -254,7 +288,7 @@ int Run(const app::Options& options) {
     }
   } else {
     engine::SdlHost::Options hostOptions;
-    hostOptions.frames = options.frames;
+    hostOptions.frames = app::FrameBudget(options);
     hostOptions.fullscreen = options.fullscreen;
     if (options.width > 0) {
       hostOptions.width = options.width;
@@ -268,10 +302,10 @@ int Run(const app::Options& options) {
     frames = host.Run(world);
     if (!options.screenshot.empty()) std::printf("screenshot written to %s\n", options.screenshot.c_str());
   }
-  std::printf("ran %lld frames; loaded=%s started=%s reset=%s\n", static_cast<long long>(frames),
-              Orvane::Directors::Director::IsApplicationLoaded() ? "yes" : "no",
-              Orvane::Directors::Director::IsApplicationStarted() ? "yes" : "no",
-              Orvane::Directors::Director::IsApplicationReset() ? "yes" : "no");
+  summary.frames = frames;
+  summary.levelsPlayed = levelReport.finishedLevels();
+  summary.levelsSucceeded = levelReport.succeededLevels();
+  std::printf("%s\n", summary.ClosingLine().c_str());
   int status = 0;
   if (options.levels > 0 && levelReport.finishedLevels() < options.levels) {
     std::fprintf(stderr, "orvane-runner: only %d of %d levels finished in %lld frames\n", levelReport.finishedLevels(),
@@ -305,6 +339,8 @@ int Run(const app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Progress lines reach a pipe (a bot, a test, tee) as they are printed.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   app::Options options;
   try {
     options = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -317,6 +353,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (options.version) return PrintVersion(options);
     return Run(options);
   } catch (const engine::RecordingError& e) {
     // A recording that cannot be replayed is bad input, like a bad option.

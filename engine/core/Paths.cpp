@@ -1,18 +1,22 @@
 #include "engine/core/Paths.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace engine::Paths {
 namespace {
 
+// Empty until set or first asked for: the default is found on first use.
 std::filesystem::path& DataSlot() {
-  static std::filesystem::path path = DefaultDataDirectory();
+  static std::filesystem::path path;
   return path;
 }
 
@@ -32,17 +36,31 @@ std::filesystem::path DefaultDataDirectory() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
     return std::filesystem::path(xdg) / "orvane-runner";
   }
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
     return std::filesystem::path(home) / ".local" / "share" / "orvane-runner";
   }
-  return "orvane-data";
+  // No HOME (a service, a stripped environment): the account's home directory.
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+      found->pw_dir != nullptr && found->pw_dir[0] == '/') {
+    return std::filesystem::path(found->pw_dir) / ".local" / "share" / "orvane-runner";
+  }
+  throw std::runtime_error(
+      "No per-user data directory: XDG_DATA_HOME and HOME are not set and the account has no home directory; "
+      "name one with --data-dir");
 }
 
-const std::filesystem::path& DataDirectory() { return DataSlot(); }
+const std::filesystem::path& DataDirectory() {
+  std::filesystem::path& slot = DataSlot();
+  if (slot.empty()) slot = DefaultDataDirectory();
+  return slot;
+}
 void SetDataDirectory(std::filesystem::path directory) { DataSlot() = std::move(directory); }
 
 const std::filesystem::path& EnsureDataDirectory() {
-  const std::filesystem::path& dir = DataSlot();
+  const std::filesystem::path& dir = DataDirectory();
   std::error_code error;
   if (!std::filesystem::is_directory(dir, error)) {
     std::filesystem::create_directories(dir, error);

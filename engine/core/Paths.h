@@ -10,11 +10,12 @@
 namespace engine::Paths {
 
 /// The per-user data directory of the platform: $XDG_DATA_HOME/orvane-runner, else
-/// ~/.local/share/orvane-runner, else ./orvane-data when no home is known.
+/// $HOME/.local/share/orvane-runner, else the same below the account's home directory. Throws
+/// std::runtime_error when none is known (the data never lands in the working directory).
 std::filesystem::path DefaultDataDirectory();
 
-/// The data directory in use (DefaultDataDirectory until set). It may not exist yet:
-/// EnsureDataDirectory creates it.
+/// The data directory in use (DefaultDataDirectory on first use until set). It may not exist
+/// yet: EnsureDataDirectory creates it.
 const std::filesystem::path& DataDirectory();
 void SetDataDirectory(std::filesystem::path directory);
 /// Creates the data directory (and parents) readable by the user only; returns it.

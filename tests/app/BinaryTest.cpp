@@ -20,11 +20,14 @@ struct RunResult {
 
 std::string BinaryPath() { return std::string(ORVANE_BINARY_DIR) + "/bin/orvane-runner"; }
 
-RunResult RunBinary(const std::string& arguments, const char* stderrOnly = nullptr) {
+// Runs the binary with its own data directory, from `workingDirectory` when one is given.
+RunResult RunBinary(const std::string& arguments, const char* stderrOnly = nullptr,
+                    const std::filesystem::path& workingDirectory = {}) {
   const std::filesystem::path data = std::filesystem::temp_directory_path() /
                                      ("orvane-binary-test-" + std::to_string(::getpid()));
   std::string command = BinaryPath() + " --data-dir " + data.string() + " " + arguments +
                         (stderrOnly != nullptr ? " 2>&1 1>/dev/null" : " 2>&1");
+  if (!workingDirectory.empty()) command = "cd '" + workingDirectory.string() + "' && " + command;
   RunResult result;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return result;
@@ -76,6 +79,35 @@ TEST(Binary, TraceEventsShowsTheStartUpSequenceInOrder) {
   }
   EXPECT_EQ(at, order.size()) << r.output;
   EXPECT_EQ(trace.back(), "frame 200 ApplicationFinished");
+}
+
+TEST(Binary, TheClosingLineSaysWhatHappenedDuringTheRun) {
+  const RunResult loaded = RunBinary("--headless --frames=120");
+  ASSERT_EQ(loaded.exitCode, 0) << loaded.output;
+  const std::vector<std::string> lines = Lines(loaded.output);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind("ran 120 frames; loaded at frame ", 0), 0u) << loaded.output;
+
+  const RunResult early = RunBinary("--headless --frames 3");
+  ASSERT_EQ(early.exitCode, 0) << early.output;
+  EXPECT_EQ(Lines(early.output).back(), "ran 3 frames; start-up did not finish") << early.output;
+}
+
+TEST(Binary, VersionPrintsTheBuildRecord) {
+  const RunResult r = RunBinary("--version");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output.rfind("orvane-runner ", 0), 0u) << r.output;
+  EXPECT_NE(r.output.find("(commit "), std::string::npos) << r.output;
+}
+
+TEST(Binary, AContentFolderInTheWorkingDirectoryDoesNotReplaceTheGamesContent) {
+  const std::filesystem::path here = std::filesystem::temp_directory_path() /
+                                     ("orvane-binary-cwd-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(here / "content");
+  const RunResult r = RunBinary("--headless --frames 60", nullptr, here);
+  std::filesystem::remove_all(here);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("loaded at frame"), std::string::npos) << r.output;
 }
 
 TEST(Binary, BadOptionsAndMissingContentFailWithAMessage) {

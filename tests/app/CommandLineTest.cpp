@@ -34,10 +34,11 @@ TEST(CommandLine, RejectsBadInputNamingTheOption) {
 }
 
 TEST(CommandLine, ParsesTheWindowAndScreenshotOptions) {
-  const app::Options o = ParseCommandLine({"--windowed", "--size", "720x1280", "--fullscreen", "--screenshot",
+  const app::Options o = ParseCommandLine({"--size", "720x1280", "--fullscreen", "--screenshot",
                                            "/tmp/shot.png", "--safe-area", "88,0,34,0"});
-  EXPECT_TRUE(o.windowed);
+  EXPECT_FALSE(o.windowed);
   EXPECT_TRUE(o.fullscreen);
+  EXPECT_TRUE(ParseCommandLine({"--windowed", "--size", "720x1280"}).windowed);
   EXPECT_EQ(o.width, 720);
   EXPECT_EQ(o.height, 1280);
   EXPECT_EQ(o.screenshot, "/tmp/shot.png");
@@ -63,6 +64,7 @@ TEST(CommandLine, RejectsBadWindowOptionsNamingTheOption) {
       {{"--answers", ""}, "--answers cannot be empty"},
       {{"--headless", "--windowed"}, "--headless cannot be combined with --windowed"},
       {{"--fullscreen", "--headless"}, "--headless cannot be combined with --fullscreen"},
+      {{"--fullscreen", "--windowed"}, "--fullscreen cannot be combined with --windowed"},
   };
   for (const auto& [args, message] : bad) {
     try {
@@ -99,5 +101,53 @@ TEST(CommandLine, PlayingByItselfRecordingAndReplaying) {
     } catch (const std::invalid_argument& e) {
       EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
     }
+  }
+}
+
+TEST(CommandLine, AcceptsValuesAfterAnEqualsSign) {
+  const app::Options o = ParseCommandLine({"--frames=120", "--size=720x1280", "--seed=4294967295",
+                                           "--data-dir=/tmp/a=b", "--safe-area=1,2,3,4", "--headless"});
+  EXPECT_EQ(o.frames, 120);
+  EXPECT_EQ(o.width, 720);
+  EXPECT_EQ(o.seed, 4294967295u);
+  EXPECT_EQ(o.dataDir, "/tmp/a=b");  // only the first "=" splits
+  EXPECT_EQ(o.safeArea, (std::array<int, 4>{1, 2, 3, 4}));
+  EXPECT_TRUE(o.headless);
+}
+
+TEST(CommandLine, RejectsMisusedValuesWithAMessage) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--version=2"}, "--version takes no value"},
+      {{"--frames="}, "--frames expects a whole number"},
+      {{"--wat=1"}, "unknown option \"--wat=1\""},
+      {{"--seed", "4294967296"}, "--seed expects a whole number from 0 to 4294967295"},
+      {{"--seed", "-1"}, "--seed expects a whole number"},
+      {{"--frames", "-1"}, "--frames cannot be negative"},
+  };
+  for (const auto& [args, message] : bad) {
+    try {
+      ParseCommandLine(args);
+      ADD_FAILURE() << "accepted " << args[0];
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(CommandLine, FramesZeroRunsUntilQuitAndTheDefaultDependsOnTheHost) {
+  const std::vector<std::pair<std::vector<std::string>, std::int64_t>> cases = {
+      {{"--headless"}, app::kDefaultHeadlessFrames},
+      {{}, 0},
+      {{"--headless", "--frames", "0"}, 0},
+      {{"--frames", "0"}, 0},
+      {{"--headless", "--frames", "5"}, 5},
+      {{"--frames", "5"}, 5},
+      {{"--headless", "--levels", "3"}, 3 * app::kFramesPerLevelAtMost},
+      {{"--headless", "--levels", "3", "--frames", "50"}, 50},
+      {{"--levels", "3"}, 0},
+  };
+  for (const auto& [args, budget] : cases) {
+    EXPECT_EQ(app::FrameBudget(ParseCommandLine(args)), budget) << (args.empty() ? "(none)" : args.back());
   }
 }
