@@ -107,20 +107,30 @@ void Director::LateUpdate() {
   if (IsApplicationStartedAndReset()) Events::LateUpdate.Call();
 }
 
-void Director::OnApplicationFocus(bool focus) {
-  if (focus) {
+namespace {
+
+// Raises ApplicationPaused or ApplicationResumed when the application's running state changes.
+void RunningMayHaveChanged(bool wasRunning, bool isRunning) {
+  if (wasRunning == isRunning) return;
+  if (isRunning) {
     Events::ApplicationResumed.Call();
   } else {
     Events::ApplicationPaused.Call(false);
   }
 }
 
+}  // namespace
+
+void Director::OnApplicationFocus(bool focus) {
+  const bool wasRunning = state.hasFocus && !state.paused;
+  state.hasFocus = focus;
+  RunningMayHaveChanged(wasRunning, state.hasFocus && !state.paused);
+}
+
 void Director::OnApplicationPause(bool paused) {
-  if (paused) {
-    Events::ApplicationPaused.Call(false);
-  } else {
-    Events::ApplicationResumed.Call();
-  }
+  const bool wasRunning = state.hasFocus && !state.paused;
+  state.paused = paused;
+  RunningMayHaveChanged(wasRunning, state.hasFocus && !state.paused);
 }
 
 void Director::OnApplicationQuit() { Events::ApplicationFinished.Call(); }

@@ -5,7 +5,10 @@
 // the initialisation tables one per two frames while a callback reports progress, then raises
 // ApplicationLoaded, ApplicationStarted and the first reset. Afterwards it raises Update and
 // LateUpdate every frame (once started and reset) and turns the platform's focus, pause and quit
-// notifications into ApplicationResumed / ApplicationPaused(false) / ApplicationFinished.
+// notifications into ApplicationResumed / ApplicationPaused(false) / ApplicationFinished. The
+// application runs while it has focus and is not paused; ApplicationPaused is raised once when it
+// stops running and ApplicationResumed once when it runs again, so a platform that reports a
+// minimised window as both focus lost and paused still pauses the game once.
 //
 // The director sits on the scene object "director", made once per process before the first scene
 // loads (Director::Create). Its state is static, in one place.
@@ -35,6 +38,8 @@ struct DirectorState {
   bool isApplicationStarted = false;
   bool isApplicationReset = false;
   bool initializeCalled = false;
+  bool hasFocus = true;  ///< the platform's last focus notification
+  bool paused = false;   ///< the platform's last pause notification
 };
 }  // namespace detail
 

@@ -120,29 +120,40 @@ TEST_F(DirectorTest, DirectorStartedIsRaisedOnTheDirectorsFirstFrame) {
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "director started"), 1);
 }
 
-TEST_F(DirectorTest, PlatformNotificationsBecomeApplicationEventsWithPausedAlwaysFalse) {
+TEST_F(DirectorTest, PlatformNotificationsPauseAndResumeOncePerChangeWithPausedAlwaysFalse) {
   std::vector<std::string> seen;
   Events::ApplicationPaused += Orvane::Event<bool>::Subscriber::FromClosure(
       [&](bool audio) { seen.push_back(audio ? "paused(true)" : "paused(false)"); });
   Events::ApplicationResumed += Orvane::Event<>::Subscriber::FromClosure([&] { seen.push_back("resumed"); });
   StartUp(threeTypes);
   Frames(1);
+  using Notify = void (engine::World::*)(bool);
+  struct Step {
+    Notify notify;
+    bool state;
+  };
   struct Case {
     const char* what;
-    void (engine::World::*notify)(bool);
-    bool state;
-    const char* expected;
+    std::vector<Step> steps;
+    std::vector<std::string> expected;
   };
+  const Notify focus = &engine::World::NotifyFocus, pause = &engine::World::NotifyPause;
   const Case cases[] = {
-      {"focus lost", &engine::World::NotifyFocus, false, "paused(false)"},
-      {"focus gained", &engine::World::NotifyFocus, true, "resumed"},
-      {"pause began", &engine::World::NotifyPause, true, "paused(false)"},
-      {"pause ended", &engine::World::NotifyPause, false, "resumed"},
+      {"focus lost", {{focus, false}}, {"paused(false)"}},
+      {"focus gained", {{focus, true}}, {"resumed"}},
+      {"pause began", {{pause, true}}, {"paused(false)"}},
+      {"pause ended", {{pause, false}}, {"resumed"}},
+      // A minimised desktop window reports both; the game pauses and resumes once.
+      {"minimised", {{focus, false}, {pause, true}}, {"paused(false)"}},
+      {"restored", {{pause, false}, {focus, true}}, {"resumed"}},
+      {"paused, then focus lost and regained", {{pause, true}, {focus, false}, {focus, true}}, {"paused(false)"}},
+      {"pause ended while focus regained", {{pause, false}}, {"resumed"}},
+      {"repeated focus lost", {{focus, false}, {focus, false}, {focus, true}}, {"paused(false)", "resumed"}},
   };
   for (const Case& c : cases) {
     seen.clear();
-    (world.*c.notify)(c.state);
-    EXPECT_EQ(seen, (std::vector<std::string>{c.expected})) << c.what;
+    for (const Step& step : c.steps) (world.*step.notify)(step.state);
+    EXPECT_EQ(seen, c.expected) << c.what;
   }
 }
 
