@@ -1,5 +1,6 @@
 #include "engine/audio/openal/OpenAlConfig.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -25,6 +26,20 @@ std::optional<Configured> configured;
 // Every driver except the null one (no device is a failure we handle ourselves) and the wave
 // writer (only on request); the trailing comma keeps the rest in the library's own order.
 constexpr const char* kDeviceDrivers = "-null,-wave,";
+
+// ALSA's library prints its own diagnostics on stderr when OpenAL Soft probes a machine without
+// a sound card (eight lines of "ALSA lib ... cannot find card"). We report a missing device in one
+// line of our own, so its messages go nowhere. The library is the one OpenAL Soft loads later:
+// opened here by the same name, it is the same instance, and stays loaded for the process.
+extern "C" void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (alsa == nullptr) return;  // no ALSA: OpenAL Soft will not use it either
+  if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(&DropAlsaMessage);
+}
 
 std::string Describe(const AudioBackend& b) {
   return b.kind == AudioBackend::Kind::WaveFile ? "the wave file " + b.file.string() : "the platform sound device";
@@ -80,6 +95,9 @@ void ConfigureOpenAl(const AudioBackend& backend) {
     if (!out) throw AudioError(configFile.string(), "the OpenAL configuration cannot be written");
   }
   ::setenv("ALSOFT_CONF", configFile.c_str(), 1);
+  // OpenAL Soft's own error lines repeat what our warning says; ALSOFT_LOGLEVEL set by the user wins.
+  ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+  if (backend.kind != AudioBackend::Kind::WaveFile) QuietAlsa();
   ::setenv("ALSOFT_DRIVERS", backend.kind == AudioBackend::Kind::WaveFile ? "wave" : kDeviceDrivers, 1);
   configured = Configured{backend.kind, waveFile, configFile};
 }
