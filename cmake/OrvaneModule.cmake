@@ -7,11 +7,20 @@
 #       A GoogleTest executable whose cases ctest discovers and runs one process each.
 #   orvane_bench(<target> SOURCES <files...> DEPS <targets...>)
 #       A Google Benchmark executable (not run by ctest).
+#   orvane_generated_content(<target>)
+#       Marks a target that writes content the game reads at run time (into
+#       ORVANE_GENERATED_CONTENT_DIR), so that building the game alone ("orvane_game") builds it.
 
 include_guard(GLOBAL)
 
+# Every preset turns warnings of our own targets into errors (ORVANE_WARNINGS_AS_ERRORS).
 function(orvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wpedantic)
+  # GCC 12 reports a bogus overlap inside libstdc++'s string concatenation when optimising
+  # ("literal" + std::string, GCC bug 105651); fixed in GCC 13.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(ORVANE_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -43,6 +52,10 @@ function(orvane_bench target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   orvane_warnings(${target})
+endfunction()
+
+function(orvane_generated_content target)
+  set_property(GLOBAL APPEND PROPERTY ORVANE_GENERATED_CONTENT_TARGETS ${target})
 endfunction()
 
 # ORVANE_ONLY: a development aid. A list of folders (e.g. "engine/core;tests/engine/core");

@@ -88,7 +88,8 @@ class Cloner {
 
   // A new transform of the original's type: a plain one, or a registered transform type.
   std::unique_ptr<Transform> MakeTransform(const GameObject& original) const {
-    const std::type_index type = typeid(original.transform());
+    const Transform& transform = original.transform();
+    const std::type_index type = typeid(transform);
     if (type == std::type_index(typeid(Transform))) return std::make_unique<Transform>();
     const TransformType* registered = registry_.FindTransform(type);
     if (registered == nullptr) {

@@ -131,11 +131,12 @@ class TemplateLoader final : public LoadContext {
       object = &Instantiate(nested.root(), library_.registry(), world_, parent);
       if (root_ == nullptr) root_ = object;
       if (named || parentPath.empty()) object->SetName(name);
-      if (transformType != nullptr && transformType->type != std::type_index(typeid(object->transform()))) {
+      const Transform& madeTransform = object->transform();
+      if (transformType != nullptr && transformType->type != std::type_index(typeid(madeTransform))) {
         SetObject(parentPath.empty() ? object->name() : parentPath + "/" + object->name());
         FailAt(node.Find("transform").KeyAt(0), "transform",
                "the transform is a " + Quoted(transformType->name) + " but template " + Quoted(nested.path()) +
-                   " has a " + Quoted(library_.registry().NameOf(typeid(object->transform()))) +
+                   " has a " + Quoted(library_.registry().NameOf(typeid(madeTransform))) +
                    " (a template's transform type cannot be changed)");
       }
     } else {

@@ -6,6 +6,7 @@
 //   PoolsManager::GetPool(EntityType::Of<Player>());
 
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 
@@ -22,7 +23,13 @@ struct EntityType {
 
   template <class T>
   static EntityType Of() {
-    return {&typeid(T), [](const Entities::Node& entity) { return dynamic_cast<const T*>(&entity) != nullptr; }};
+    return {&typeid(T), [](const Entities::Node& entity) {
+              if constexpr (std::is_base_of_v<T, Entities::Node>) {
+                return true;  // every node is one (a cast would compare a reference's address to null)
+              } else {
+                return dynamic_cast<const T*>(&entity) != nullptr;
+              }
+            }};
   }
   std::type_index index() const { return *type; }
   /// The class's full name, dotted: "Orvane.Application.Entities.Player".

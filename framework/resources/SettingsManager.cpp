@@ -51,7 +51,8 @@ void LoadAssets(State& state) {
     engine::LoadOptions options = Yaml::SettingsOptions();
     options.assets = &Templates::Assets();
     asset->Load(root, options);
-    const std::type_index concrete = typeid(*asset);
+    const Settings::BaseSettings& loaded = *asset;
+    const std::type_index concrete = typeid(loaded);
     if (state.settingsByFilename.contains(name)) {
       root.Fail("a second tuning asset named \"" + name + "\"");
     }

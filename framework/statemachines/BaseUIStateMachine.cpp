@@ -53,7 +53,8 @@ void BaseUIStateMachine::CollectStates() {
 }
 
 UIState& BaseUIStateMachine::OverrideState(std::unique_ptr<UIState> state) {
-  const std::string& name = ShortClassName(typeid(*state));
+  const UIState& given = *state;
+  const std::string& name = ShortClassName(typeid(given));
   UIState& adopted = Adopt(std::move(state));
   states.insert_or_assign(name, &adopted);
   return adopted;
