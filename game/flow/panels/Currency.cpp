@@ -23,6 +23,11 @@ void Currency::OnDestroy() {
   Panel::OnDestroy();
 }
 
+void Currency::OnStartShowing() {
+  Panel::OnStartShowing();
+  OnCurrencyChanged();
+}
+
 void Currency::OnCurrencyChanged() { currencyText->SetData({Managers::CurrencyManager::Get()}); }
 
 void Currency::Subscribe() {

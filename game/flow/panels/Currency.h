@@ -1,9 +1,10 @@
 #pragma once
 // Orvane::Application::Panels::Currency — the panel that shows the currency balance.
 //
-// Its label (`currencyText`, a text template such as "{0}") is filled with the balance whenever
-// CurrencyChanged is raised, and only then: until the first change it shows its template text.
-// Where it is visible follows the panel data files "Currency-<screen>-<popup>".
+// Its label (`currencyText`, a text template such as "{0}") is filled with the balance each time
+// the panel starts showing and whenever CurrencyChanged is raised, so a saved balance shows from
+// the panel's first frame (loading it at start-up raises no change). Where it is visible follows
+// the panel data files "Currency-<screen>-<popup>".
 
 #include "engine/resources/ObjectRef.h"
 #include "game/flow/panels/Panel.h"
@@ -35,6 +36,8 @@ class Currency : public Panel {
  protected:
   /// The panel's creation step, then the check that the label is set.
   void Awake() override;
+  /// The presentation's start of showing, then the label shows the balance.
+  void OnStartShowing() override;
   void OnDestroy() override;
 
  private:

@@ -226,19 +226,21 @@ TEST_F(CycleTest, TheDevelopButtonsStayInactiveAndEndTheLevelWhenClicked) {
   EXPECT_EQ(StoredLevel(), 2);
 }
 
-TEST_F(CycleTest, TheCurrencyPanelFollowsItsDataAndItsLabelChangesOnlyWithTheBalance) {
+TEST_F(CycleTest, TheCurrencyPanelFollowsItsDataAndShowsTheBalanceFromItsFirstFrame) {
+  StorageManager::SetInt("values.currency", 1234);
+  StorageManager::Save();
   StartUp();
   RunUntilMenu();
   EXPECT_TRUE(Shown(*currency));  // Currency-Menu-null
-  EXPECT_EQ(currencyText->GetValue(), "{0}");  // loading the balance raised nothing
+  EXPECT_EQ(currencyText->GetValue(), "1234");  // the saved balance, though loading raised no change
   Global().ChangeState<GlobalStateMachine::Game>();
   EXPECT_FALSE(Shown(*currency));
   CurrencyManager::Add(7);
-  EXPECT_EQ(currencyText->GetValue(), "7");
+  EXPECT_EQ(currencyText->GetValue(), "1241");
   LevelsManager::PerformLevelSucceed();
   EXPECT_TRUE(Shown(*currency));  // Currency-Finish-null
   engine::Prefs reader(StorageManager::FilePath());
-  EXPECT_EQ(reader.GetInt("values.currency", -1), 7);  // stored at the level's end
+  EXPECT_EQ(reader.GetInt("values.currency", -1), 1241);  // stored at the level's end
 }
 
 // The same cycle on the scene the content's own templates make, with their animation times.
