@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/Text.h"
@@ -145,6 +146,7 @@ void RegisterUIComponents(ComponentRegistry& registry) {
   registry.Add<RawImage>("RawImage");
   registry.Add<Text>("Text");
   registry.Add<SpriteRenderer>("SpriteRenderer");
+  registry.Add<SafeArea>("SafeArea");
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
@@ -120,6 +121,43 @@ TEST_F(CanvasFixture, SafeAreaInCanvasUnitsAndAsAnchors) {
   EXPECT_NEAR(60.0f, c[0].y, 1e-3f);
   EXPECT_NEAR(1820.0f, c[2].y, 1e-3f);
   EXPECT_NEAR(1080.0f, c[2].x, 1e-3f);
+}
+
+TEST_F(CanvasFixture, ASafeAreaComponentKeepsItsRectangleOnTheSafeAreaAsItChanges) {
+  canvas.SetConstantScaleFactor(2.0f);
+  world.input().SetScreen(1080, 1920, 160.0f);
+  world.input().SetSafeArea({0, 60, 1080, 1760});
+  canvas.Refresh(world.input());
+  RectTransform& panel = CreateUIObject(world, "Safe", &root);
+  panel.gameObject().AddComponent<SafeArea>();
+  RectTransform& topRight = CreateUIObject(world, "Counter", &panel);
+  topRight.SetAnchors({1, 1}, {1, 1});
+  topRight.SetPivot({1, 1});
+  topRight.SetSizeDelta({100, 50});
+  const struct {
+    const char* what;
+    int width, height;
+    Rect safe;
+  } cases[] = {
+      {"a notch and a home indicator", 1080, 1920, {0, 60, 1080, 1760}},
+      {"the insets change (rotation)", 1080, 1920, {40, 0, 1000, 1920}},
+      {"the screen resizes", 720, 1280, {0, 30, 720, 1170}},
+  };
+  for (const auto& c : cases) {
+    world.input().SetScreen(c.width, c.height, 160.0f);
+    world.input().SetSafeArea(c.safe);
+    canvas.Refresh(world.input());
+    world.RunFrame(1.0f / 60.0f);
+    Vector3 corners[4];
+    panel.GetWorldCorners(corners);
+    EXPECT_NEAR(c.safe.xMin(), corners[0].x, 1e-2f) << c.what;
+    EXPECT_NEAR(c.safe.yMin(), corners[0].y, 1e-2f) << c.what;
+    EXPECT_NEAR(c.safe.xMax(), corners[2].x, 1e-2f) << c.what;
+    EXPECT_NEAR(c.safe.yMax(), corners[2].y, 1e-2f) << c.what;
+    topRight.GetWorldCorners(corners);
+    EXPECT_NEAR(c.safe.yMax(), corners[2].y, 1e-2f) << c.what << ": the counter's top sits under the notch";
+    EXPECT_NEAR(c.safe.xMax(), corners[2].x, 1e-2f) << c.what;
+  }
 }
 
 TEST_F(CanvasFixture, RejectsSettingsThatCannotScale) {
