@@ -2,6 +2,7 @@
 // every layer (the preloader screen they make starts the director) and hands the world to a host.
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -31,6 +32,7 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/InputRecorder.h"
 #include "engine/host/InputRecording.h"
+#include "engine/host/Screenshots.h"
 #include "engine/host/sdl/SdlHost.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -80,6 +82,15 @@ const Orvane::Application::Screens::Preloader* FindPreloader(const engine::World
       return found;
   }
   return nullptr;
+}
+
+// Whether a window could be shown: an X or Wayland display, or a video driver named for SDL.
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') return true;
+  }
+  return false;
 }
 
 // What happened during the run, printed as the last line on stdout.
@@ -138,6 +149,8 @@ int PrintVersion(const app::Options& options) {
 
 int Run(const app::Options& options) {
   SetPaths(options);
+  // A screenshot that could not be written would only fail after the whole run.
+  if (!options.screenshot.empty()) engine::Screenshots::CheckTarget(options.screenshot);
   if (options.seed) engine::Random::Seed(*options.seed);
   // A replay runs the recording's input with its seed and start level, in a throw-away data
   // directory: the player's own progress is never read or written.
@@ -354,6 +367,15 @@ int main(int argc, char** argv) {
   }
   try {
     if (options.version) return PrintVersion(options);
+    if (!options.headless && !HasDisplay()) {
+      // A window nobody can see would run until killed.
+      if (options.windowed || options.fullscreen) {
+        throw std::runtime_error(std::string("No display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); ") +
+                                 (options.windowed ? "--windowed" : "--fullscreen") + " needs one, or run with --headless");
+      }
+      std::printf("No display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless.\n");
+      options.headless = true;
+    }
     return Run(options);
   } catch (const engine::RecordingError& e) {
     // A recording that cannot be replayed is bad input, like a bad option.

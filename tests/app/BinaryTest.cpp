@@ -22,10 +22,10 @@ std::string BinaryPath() { return std::string(ORVANE_BINARY_DIR) + "/bin/orvane-
 
 // Runs the binary with its own data directory, from `workingDirectory` when one is given.
 RunResult RunBinary(const std::string& arguments, const char* stderrOnly = nullptr,
-                    const std::filesystem::path& workingDirectory = {}) {
+                    const std::filesystem::path& workingDirectory = {}, const std::string& environment = {}) {
   const std::filesystem::path data = std::filesystem::temp_directory_path() /
                                      ("orvane-binary-test-" + std::to_string(::getpid()));
-  std::string command = BinaryPath() + " --data-dir " + data.string() + " " + arguments +
+  std::string command = environment + BinaryPath() + " --data-dir " + data.string() + " " + arguments +
                         (stderrOnly != nullptr ? " 2>&1 1>/dev/null" : " 2>&1");
   if (!workingDirectory.empty()) command = "cd '" + workingDirectory.string() + "' && " + command;
   RunResult result;
@@ -122,6 +122,32 @@ TEST(Binary, BadOptionsAndMissingContentFailWithAMessage) {
   const RunResult help = RunBinary("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.output.find("--trace-events"), std::string::npos);
+}
+
+TEST(Binary, WithoutADisplayItRunsHeadlessOrRefusesAWindowAskedFor) {
+  const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+  const RunResult plain = RunBinary("--frames 5", nullptr, {}, noDisplay);
+  EXPECT_EQ(plain.exitCode, 0) << plain.output;
+  EXPECT_NE(plain.output.find("No display found"), std::string::npos) << plain.output;
+  EXPECT_NE(plain.output.find("ran 5 frames"), std::string::npos) << plain.output;
+  for (const char* asked : {"--windowed", "--fullscreen"}) {
+    const RunResult r = RunBinary(std::string(asked) + " --frames 5", nullptr, {}, noDisplay);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find(std::string("No display to open a window on")), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(asked), std::string::npos) << r.output;
+  }
+}
+
+TEST(Binary, AScreenshotThatCannotBeWrittenIsRefusedBeforeTheRun) {
+  const std::string missing = "/orvane-no-such-folder-" + std::to_string(::getpid()) + "/deeper/shot.png";
+  const std::string cases[] = {missing, "/tmp/shot.jpg"};
+  for (const std::string& target : cases) {
+    const RunResult r = RunBinary("--headless --frames 5 --screenshot " + target);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("The screenshot " + target), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("initialising"), std::string::npos) << "the run started: " << r.output;
+  }
+  EXPECT_FALSE(std::filesystem::exists("/orvane-no-such-folder-" + std::to_string(::getpid())));
 }
 
 TEST(Binary, HeadlessScreenshotWritesThePngOfTheLastFrame) {

@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
+#include "engine/host/Screenshots.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/gl/GlRenderDevice.h"
 
@@ -164,6 +165,15 @@ SdlHost::SdlHost(Options options) : impl_(std::make_unique<Impl>()) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) SdlFail("Cannot start SDL's video");
+  // Without a display SDL falls back to drivers that show nothing; a window nobody sees would
+  // run until killed. They are used only when asked for by name (tests do).
+  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw std::runtime_error("No display to open a window on (SDL found only its " + driver +
+                             " video driver; is DISPLAY or WAYLAND_DISPLAY set?)");
+  }
   // One extra hold on the GL library for the whole process: SDL unloads it with its last
   // window otherwise, and the driver's memory would go with it unreleased.
   static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
@@ -174,9 +184,22 @@ SdlHost::SdlHost(Options options) : impl_(std::make_unique<Impl>()) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (d.options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  d.window = SDL_CreateWindow(d.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              std::max(1, d.options.width), std::max(1, d.options.height), flags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  int width = std::max(1, d.options.width), height = std::max(1, d.options.height);
+  SDL_Rect bounds{};
+  if (d.options.fullscreen && SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+    // The window is made the display's size, borderless at its corner: without a window manager
+    // (a bare X server, a kiosk) nobody resizes it for the fullscreen request, and the drawable,
+    // the layout and the screenshots would disagree with what is on the screen.
+    flags = (flags & ~static_cast<Uint32>(SDL_WINDOW_RESIZABLE)) | SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP;
+    x = bounds.x;
+    y = bounds.y;
+    width = bounds.w;
+    height = bounds.h;
+  } else if (d.options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  d.window = SDL_CreateWindow(d.options.title.c_str(), x, y, width, height, flags);
   if (d.window == nullptr) {
     const std::string why = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -201,8 +224,11 @@ SdlHost::SdlHost(Options options) : impl_(std::make_unique<Impl>()) {
     throw;
   }
   d.renderer = std::make_unique<SceneRenderer>(*d.device);
-  Log::Info("Window " + std::to_string(d.options.width) + "x" + std::to_string(d.options.height) + " on " +
-            SDL_GetCurrentVideoDriver() + ", " + d.device->description());
+  int shownWidth = 0, shownHeight = 0;
+  SDL_GetWindowSize(d.window, &shownWidth, &shownHeight);
+  Log::Info("Window " + std::to_string(shownWidth) + "x" + std::to_string(shownHeight) +
+            (d.options.fullscreen ? " (fullscreen)" : "") + " on " + SDL_GetCurrentVideoDriver() + ", " +
+            d.device->description());
 }
 
 SdlHost::~SdlHost() {
@@ -219,20 +245,6 @@ RenderDevice& SdlHost::device() { return *impl_->device; }
 SceneRenderer& SdlHost::renderer() { return *impl_->renderer; }
 
 void SdlHost::SaveScreenshot(const std::filesystem::path& file) { impl_->device->ReadPixels(nullptr).WritePng(file); }
-
-std::filesystem::path SdlHost::NextScreenshotFile() {
-  const std::filesystem::path folder = Paths::EnsureDataDirectory() / "screenshots";
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::filesystem::path file = folder / ("screenshot-" + std::string(stamp) + ".png");
-  for (int n = 2; std::filesystem::exists(file); ++n) {
-    file = folder / ("screenshot-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
-  }
-  return file;
-}
 
 std::int64_t SdlHost::Run(World& world) {
   Impl& d = *impl_;
@@ -260,9 +272,14 @@ std::int64_t SdlHost::Run(World& world) {
       ++ran;
       if (d.screenshotRequested) {
         d.screenshotRequested = false;
-        const std::filesystem::path file = NextScreenshotFile();
-        SaveScreenshot(file);
-        Log::Info("Screenshot written to " + file.string());
+        // A screenshot that cannot be written is worth a line, not the game.
+        try {
+          const std::filesystem::path file = Screenshots::NextFile();
+          SaveScreenshot(file);
+          Log::Info("Screenshot written to " + file.string());
+        } catch (const std::exception& e) {
+          Log::Warning(std::string("No screenshot: ") + e.what());
+        }
       }
       const bool lastFrame = world.quitRequested() || (d.options.frames != 0 && ran >= d.options.frames);
       if (lastFrame && !d.options.screenshotAtEnd.empty()) SaveScreenshot(d.options.screenshotAtEnd);

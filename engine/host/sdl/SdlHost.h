@@ -5,7 +5,8 @@
 // The window is resizable and high-DPI aware: the world's screen is the drawable size in
 // pixels. Frames are paced by vsync and capped at the display's refresh rate. Mouse and touch
 // reach engine::Input as one pointer (pixels, origin bottom-left; the first finger only).
-// Esc asks the world to quit; F12 writes a screenshot PNG into the data directory. Focus
+// Esc asks the world to quit; F12 writes a screenshot PNG into the data directory's screenshots
+// folder (engine::Screenshots; one that cannot be written is logged and play goes on). Focus
 // changes become World::NotifyFocus, minimising and restoring World::NotifyPause.
 
 #include <cstdint>
@@ -54,10 +55,8 @@ class SdlHost final : public Host {
 
   RenderDevice& device();
   SceneRenderer& renderer();
-  /// Writes what the screen shows now into `file` (a PNG).
+  /// Writes what the screen shows now into `file` (a PNG); std::runtime_error when it cannot.
   void SaveScreenshot(const std::filesystem::path& file);
-  /// The file F12 writes next: <data dir>/screenshots/screenshot-<date>-<time>[-n].png.
-  static std::filesystem::path NextScreenshotFile();
 
  private:
   struct Impl;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -165,6 +166,25 @@ TEST_F(SdlHostTest, PlatformEventsBecomePointerEventsAndNotifications) {
     EXPECT_EQ(Texture2D::LoadFromFile(entry.path()).GetPixel(32, 32), (Color32{255, 0, 0, 255}));
   }
   EXPECT_EQ(pngs, 1);
+}
+
+TEST_F(SdlHostTest, AScreenshotThatCannotBeWrittenIsLoggedAndPlayGoesOn) {
+  // The screenshots folder's place is taken by a file.
+  std::filesystem::create_directories(folder / "data");
+  { std::ofstream(folder / "data" / "screenshots") << "not a folder"; }
+  SdlHost::Options options;
+  options.frames = 4;
+  auto host = MakeHost(options);
+  if (host == nullptr) GTEST_SKIP() << "No window with an OpenGL 3.3 context can be made here: " << skipReason;
+  host->afterFrame = [](World& w) {
+    if (w.clock().frameCount != 1) return;
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F12;
+    ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
+  };
+  EXPECT_EQ(host->Run(world), 4);
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "data" / "screenshots"));
 }
 
 }  // namespace
