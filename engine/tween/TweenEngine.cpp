@@ -38,6 +38,7 @@ TweenEngine::~TweenEngine() { Detach(); }
 void TweenEngine::Attach(World& world) {
   Detach();
   world_ = &world;
+  FollowFrames(&world);
   systemId_ = world.AddSystem(FramePhase::AfterUpdate, [this] {
     const Clock& clock = world_->clock();
     Step(clock.deltaTime, clock.unscaledDeltaTime);
@@ -47,11 +48,16 @@ void TweenEngine::Attach(World& world) {
 void TweenEngine::Detach() {
   if (world_ == nullptr) return;
   world_->RemoveSystem(systemId_);
+  FollowFrames(nullptr);
   world_ = nullptr;
   systemId_ = 0;
 }
 
 void TweenEngine::Step(float scaledDelta, float unscaledDelta) { state_->Step(scaledDelta, unscaledDelta); }
+
+void TweenEngine::FollowFrames(const World* world) {
+  state_->FollowFrames(world != nullptr ? &world->clock().frameCount : nullptr);
+}
 
 Tween TweenEngine::Make(TweenValueKind kind, Mode mode, const tween_detail::Accessor& set,
                         const tween_detail::Accessor* get, const float* from, const float* to, float duration) {

@@ -64,14 +64,20 @@ class TweenEngine {
 
   // --- Frame loop -------------------------------------------------------------------------
 
-  /// Steps this engine every frame of `world` in FramePhase::AfterUpdate. The world must
-  /// outlive the attachment: Detach (or destroy the engine) before destroying the world.
+  /// Steps this engine every frame of `world` in FramePhase::AfterUpdate (and follows its
+  /// frames, see FollowFrames). The world must outlive the attachment: Detach (or destroy the
+  /// engine) before destroying the world.
   void Attach(World& world);
   void Detach();
   /// Advances every playing tween and sequence: scaled ones by `scaledDelta`, unscaled ones by
   /// `unscaledDelta` (seconds, usually 1/60; negative counts as 0). Tweens and sequences made
   /// during a step start at the next one.
   void Step(float scaledDelta, float unscaledDelta);
+  /// For an engine stepped once per frame of `world` (null: none): a sequence starts playing in
+  /// the frame after the one it was made in, whether it was made in an Update before the step,
+  /// in a callback during it, or after it; one made between frames starts in the next frame.
+  /// The world must outlive this; Attach sets it.
+  void FollowFrames(const World* world);
 
   // --- Tweens ------------------------------------------------------------------------------
   // T is float, Vector2, Vector3, Vector4, Color or Quaternion (quaternions turn the shortest

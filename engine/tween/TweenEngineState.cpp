@@ -136,6 +136,7 @@ std::uint32_t State::NewSequence() {
   s.timeScale = 1.0f;
   s.head = s.tail = s.onComplete = s.onKill = kNone;
   s.target = nullptr;
+  s.madeInFrame = frameCounter_ != nullptr ? *frameCounter_ : -1;
   s.idLength = 0;
   s.id[0] = '\0';
   s.serial = nextSerial++;

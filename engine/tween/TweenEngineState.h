@@ -118,6 +118,7 @@ struct SequenceRecord {
   std::uint32_t onComplete = kNone;
   std::uint32_t onKill = kNone;
   const void* target = nullptr;
+  std::int64_t madeInFrame = -1;  ///< the followed world's frame it was made in; -1: none followed
   std::uint64_t serial = 0;  ///< creation order, for Find
   std::uint8_t idLength = 0;
   char id[Sequence::kMaxIdLength + 1] = {};
@@ -167,6 +168,8 @@ class State {
   void KillSequence(std::uint32_t index);
   void CompleteSequence(std::uint32_t index, bool withCallbacks);
   void Step(float scaledDelta, float unscaledDelta);
+  /// The frame counter sequences are stamped with when made (a world's frameCount), or null.
+  void FollowFrames(const std::int64_t* frameCounter) { frameCounter_ = frameCounter; }
 
   template <class F>
   void ForEachAloneTween(F&& f) {
@@ -246,6 +249,7 @@ class State {
   std::vector<std::uint32_t> freeCallbacks_;
   std::vector<std::uint32_t> aloneTweens_;  ///< tweens on their own, in creation order; kNone marks a hole
   std::vector<std::uint32_t> sequences_;    ///< live sequences, in creation order; kNone marks a hole
+  const std::int64_t* frameCounter_ = nullptr;  ///< see FollowFrames
   std::vector<std::uint32_t> dyingTweens_;
   std::vector<std::uint32_t> dyingSequences_;
   bool holes_ = false;

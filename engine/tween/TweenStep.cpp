@@ -153,6 +153,8 @@ void State::Step(float scaledDelta, float unscaledDelta) {
     if (index == kNone) continue;
     const SequenceRecord& s = records[index];
     if (s.paused) continue;
+    // A sequence starts in the frame after the one it was made in, wherever in that frame.
+    if (frameCounter_ != nullptr && s.madeInFrame == *frameCounter_) continue;
     const double dt = static_cast<double>(s.unscaled ? unscaled : scaled) * s.timeScale;
     Advance(index, dt, true, false);
   }

@@ -52,7 +52,10 @@ class TweensDriver final : public engine::Component {
   }
   void OnDestroy() override {
     world().RemoveSystem(systemId_);
-    if (State().driver == this) State().driver = nullptr;
+    if (State().driver == this) {
+      State().driver = nullptr;
+      Engine().FollowFrames(nullptr);
+    }
   }
   bool ReceivesFrameCalls() const override { return false; }
 
@@ -78,11 +81,14 @@ engine::TweenEngine& TweensManager::GetEngine(engine::World& world) {
     // Moving to another world: the old driver stops stepping at once and goes with its object.
     TweensDriver* old = s.driver;
     s.driver = nullptr;
+    Engine().FollowFrames(nullptr);
     old->gameObject().world().Destroy(old->gameObject());
   }
   if (s.driver == nullptr) {
     engine::GameObject& object = world.CreateObject(TweensDriver::objectName);
     s.driver = &object.AddComponent<TweensDriver>();
+    // Stepped once per frame of this world: sequences start in the frame after they are made.
+    Engine().FollowFrames(&world);
   }
   return Engine();
 }

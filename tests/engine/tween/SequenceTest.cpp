@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -73,6 +75,57 @@ TEST(SequenceTimeline, MoveDelayCallbackAtExactFrames) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(completed, 1);
   ExpectNear(t.position(), {1, 0, 0}, 1e-6f);
+}
+
+// In a world, a sequence starts in the frame after the one it was made in, wherever it was made:
+// in an Update before the tween step, in another sequence's callback during it, or between frames.
+class MakesASequenceInUpdate final : public Component {
+ public:
+  std::function<void()> make;
+  std::int64_t atFrame = 0;
+
+ protected:
+  void Update() override {
+    if (world().clock().frameCount == atFrame && make) make();
+  }
+};
+
+TEST(SequenceFrames, ASequenceStartsInTheFrameAfterTheOneItWasMadeIn) {
+  enum class Where { Update, Callback, BetweenFrames };
+  const struct {
+    const char* what;
+    Where where;
+  } cases[] = {
+      {"made in an Update, before the step", Where::Update},
+      {"made in another sequence's callback, during the step", Where::Callback},
+      {"made between frames", Where::BetweenFrames},
+  };
+  for (const auto& c : cases) {
+    World world;
+    TweenEngine engine;
+    engine.Attach(world);
+    std::int64_t firstAdvanced = 0;
+    float value = 0.0f;
+    auto make = [&] {
+      Sequence s = engine.CreateSequence();
+      s.Append(engine.To(Setter<float>::Field(value), 0.0f, 1.0f, 10.0f));
+      s.AppendCallback([] {});
+    };
+    auto& maker = world.CreateObject("maker").AddComponent<MakesASequenceInUpdate>();
+    maker.atFrame = 3;
+    if (c.where == Where::Update) maker.make = make;
+    if (c.where == Where::Callback) {
+      maker.make = [&] { engine.CreateSequence().AppendInterval(0.0f).AppendCallback(make); };
+    }
+    for (std::int64_t frame = 1; frame <= 6; ++frame) {
+      world.RunFrame(kFrame);
+      if (frame == 2 && c.where == Where::BetweenFrames) make();
+      if (firstAdvanced == 0 && value > 0.0f) firstAdvanced = frame;
+    }
+    // Update and callback: made in frame 3 (the callback's sequence itself plays in frame 4).
+    const std::int64_t expected = c.where == Where::Update ? 4 : c.where == Where::Callback ? 5 : 3;
+    EXPECT_EQ(firstAdvanced, expected) << c.what;
+  }
 }
 
 TEST_F(Sequences, TweensInARowStartFromWhereThePreviousOneEnded) {

@@ -84,7 +84,11 @@ TEST_F(CycleTest, StartUpReportsEachStepOnThePreloaderAndEndsInTheMenu) {
   EXPECT_TRUE(Shown(*preloader));
   Run(2);
   EXPECT_FLOAT_EQ(Opacity(*menu->text), 1.0f);
-  Run(1);  // 0.2 s, then its 0.5 s hiding time
+  // Its hide starts in the frame the 0.2 s wait ends (0.25 s) and runs from the next frame on:
+  // 0.5 s later, at 0.75 s, it has gone; at 0.5 s it is still fading.
+  EXPECT_TRUE(Shown(*preloader));
+  EXPECT_GT(Opacity(*preloader), 0.0f);
+  Run(1);
   EXPECT_FALSE(Shown(*preloader));
   Run(8);
   EXPECT_FALSE(Shown(*preloader));
