@@ -52,6 +52,7 @@
 #include "game/bot/Bot.h"
 #include "game/LoadEntryPoints.h"
 #include "game/flow/LevelsManager.h"
+#include "game/flow/RequiredScreens.h"
 #include "game/flow/screens/Preloader.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -111,6 +112,9 @@ struct RunSummary {
   }
 };
 
+// The content folder in use and how it was found, once SetPaths chose it (for error messages).
+std::string contentInUse;
+
 // The data directory and the content (--content-dir, else found from where the binary is).
 void SetPaths(const app::Options& options) {
   engine::Paths::SetDataDirectory(options.dataDir.empty() ? engine::Paths::DefaultDataDirectory()
@@ -120,6 +124,7 @@ void SetPaths(const app::Options& options) {
     if (!std::filesystem::is_directory(options.contentDir)) {
       throw std::runtime_error("The content directory " + options.contentDir + " (--content-dir) does not exist");
     }
+    contentInUse = options.contentDir + ", from --content-dir";
     // Content named on the command line comes with the build's generated content, where known.
     const auto found = app::FindContent(app::RunningBinary());
     engine::Paths::SetGeneratedContentDirectory(found ? found->generated : std::filesystem::path());
@@ -132,6 +137,7 @@ void SetPaths(const app::Options& options) {
                              app::DescribeContentSearch(binary) + " (see --content-dir)");
   }
   engine::Paths::SetContentDirectory(found->content);
+  contentInUse = found->content.string() + ", " + found->origin;
   engine::Paths::SetGeneratedContentDirectory(found->generated);
 }
 
@@ -204,6 +210,8 @@ int Run(const app::Options& options) {
   Orvane::AddFrameworkLoadEntryPoints(phases, world);
   Orvane::Application::AddGameLoadEntryPoints(phases, world);
   phases.RunAll();
+  // Every screen the flow changes to was made from the content.
+  Orvane::Application::CheckRequiredScreens(world);
   // Below the pointer, before the first frame: it hears what the game will hear.
   engine::InputRecorder* recorder =
       options.record.empty() ? nullptr : &world.CreateObject("input recorder").AddComponent<engine::InputRecorder>();
@@ -382,7 +390,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orvane-runner: %s\n", e.what());
     return 2;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "orvane-runner: %s\n", e.what());
+    // Which content the run read, since a content error may name only a file inside it.
+    const std::string content = contentInUse.empty() ? "" : " (content: " + contentInUse + ")";
+    std::fprintf(stderr, "orvane-runner: %s%s\n", e.what(), content.c_str());
     Orvane::Api::Api::SetClient(nullptr);
     if (Orvane::Api::ExceptionReports::IsInstalled()) Orvane::Api::ExceptionReports::Write(e.what());
     return 1;

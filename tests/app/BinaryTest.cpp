@@ -150,6 +150,19 @@ TEST(Binary, AScreenshotThatCannotBeWrittenIsRefusedBeforeTheRun) {
   EXPECT_FALSE(std::filesystem::exists("/orvane-no-such-folder-" + std::to_string(::getpid())));
 }
 
+TEST(Binary, ContentMissingAScreenTemplateIsALoadErrorNamingThePath) {
+  const std::filesystem::path content = std::filesystem::temp_directory_path() /
+                                        ("orvane-binary-content-" + std::to_string(::getpid()));
+  std::filesystem::copy(std::string(ORVANE_SOURCE_DIR) + "/content", content, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(content / "Prefabs/UI/Screens/menu.yaml");
+  const RunResult r = RunBinary("--headless --frames 60 --content-dir " + content.string());
+  std::filesystem::remove_all(content);
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("no Menu screen"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find((content / "Prefabs/UI/Screens/menu").string() + ".yaml"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("ran 60 frames"), std::string::npos) << "the run went on: " << r.output;
+}
+
 TEST(Binary, HeadlessScreenshotWritesThePngOfTheLastFrame) {
   const std::filesystem::path shot = std::filesystem::temp_directory_path() /
                                      ("orvane-binary-shot-" + std::to_string(::getpid()) + ".png");
