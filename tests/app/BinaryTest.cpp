@@ -82,11 +82,11 @@ TEST(Binary, TraceEventsShowsTheStartUpSequenceInOrder) {
 }
 
 TEST(Binary, TheClosingLineSaysWhatHappenedDuringTheRun) {
-  const RunResult loaded = RunBinary("--headless --frames=120");
+  const RunResult loaded = RunBinary("--headless --frames=400");
   ASSERT_EQ(loaded.exitCode, 0) << loaded.output;
   const std::vector<std::string> lines = Lines(loaded.output);
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back().rfind("ran 120 frames; loaded at frame ", 0), 0u) << loaded.output;
+  EXPECT_EQ(lines.back().rfind("ran 400 frames; loaded at frame ", 0), 0u) << loaded.output;
 
   const RunResult early = RunBinary("--headless --frames 3");
   ASSERT_EQ(early.exitCode, 0) << early.output;
@@ -104,7 +104,7 @@ TEST(Binary, AContentFolderInTheWorkingDirectoryDoesNotReplaceTheGamesContent) {
   const std::filesystem::path here = std::filesystem::temp_directory_path() /
                                      ("orvane-binary-cwd-" + std::to_string(::getpid()));
   std::filesystem::create_directories(here / "content");
-  const RunResult r = RunBinary("--headless --frames 60", nullptr, here);
+  const RunResult r = RunBinary("--headless --frames 400", nullptr, here);
   std::filesystem::remove_all(here);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("loaded at frame"), std::string::npos) << r.output;

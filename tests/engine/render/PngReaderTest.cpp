@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,8 +26,12 @@ void Put32(Bytes& out, std::uint32_t v) {
 }
 
 // A PNG assembled chunk by chunk, each with its correct CRC unless damaged afterwards.
+constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
 struct PngBuilder {
-  Bytes bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  // From an array rather than a braced list: GCC 12 warns (wrongly) that the list's copy may be
+  // read uninitialised when optimising.
+  Bytes bytes = Bytes(std::begin(kPngSignature), std::end(kPngSignature));
 
   PngBuilder& Chunk(const char* type, const Bytes& data) {
     Put32(bytes, static_cast<std::uint32_t>(data.size()));
