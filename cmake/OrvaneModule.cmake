@@ -16,10 +16,12 @@ include_guard(GLOBAL)
 # Every preset turns warnings of our own targets into errors (ORVANE_WARNINGS_AS_ERRORS).
 function(orvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wpedantic)
-  # GCC 12 reports a bogus overlap inside libstdc++'s string concatenation when optimising
-  # ("literal" + std::string, GCC bug 105651); fixed in GCC 13.
+  # GCC 12, when optimising, reports a bogus overlap inside libstdc++'s string concatenation
+  # ("literal" + std::string, GCC bug 105651) and reads of "maybe uninitialized" members inside
+  # moved-from strings, optionals and braced lists (GCC bugs 105562, 107138); both are fixed in
+  # GCC 13. Uninitialised reads stay covered by -Wuninitialized and the sanitizer builds.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-maybe-uninitialized)
   endif()
   if(ORVANE_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
