@@ -83,6 +83,7 @@ float orv_ShadowLight(vec3 worldPosition) {
   vec4 clip = orv_ShadowMatrix * vec4(worldPosition, 1.0);
   vec3 p = clip.xyz / clip.w * 0.5 + 0.5;
   if (p.z >= 1.0) return 1.0;
+  p.z -= 0.0005;  // about 10 cm towards the light: lit surfaces never shadow themselves
   float t = orv_ShadowParams.y * 1.5;
   float lit = texture(orv_ShadowMap, vec3(p.xy + vec2(-t, -t), p.z)) + texture(orv_ShadowMap, vec3(p.xy + vec2(t, -t), p.z)) +
               texture(orv_ShadowMap, vec3(p.xy + vec2(-t, t), p.z)) + texture(orv_ShadowMap, vec3(p.xy + vec2(t, t), p.z));

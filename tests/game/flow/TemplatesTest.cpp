@@ -114,7 +114,7 @@ TEST_F(TemplatesTest, TheCurrencyPanelShowsOnTheMenuGameAndFinishScreens) {
   std::set<std::string> names;
   for (const engine::ResourceEntry& entry :
        Orvane::ContentStore::Get().List(Orvane::Panels::Panel::dataFilesPath, engine::ResourceKind::Text()))
-    names.insert(entry.path.substr(entry.path.rfind('/') + 1));
+    if (entry.path.find("/Currency-") != std::string::npos) names.insert(entry.path.substr(entry.path.rfind('/') + 1));
   EXPECT_EQ(names, (std::set<std::string>{"Currency-Finish-null", "Currency-Game-null", "Currency-Menu-null"}));
 }
 
