@@ -47,6 +47,9 @@
 #include "framework/kernel/Director.h"
 #include "framework/kernel/EventTrace.h"
 #include "framework/resources/Build.h"
+#include "framework/resources/SpritesManager.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Sprite.h"
 #include "framework/statemachines/BaseUIStateMachine.h"
 #include "game/InitializationTable.h"
 #include "game/bot/Bot.h"
@@ -260,6 +263,12 @@ int Run(const app::Options& options) {
   std::int64_t frames = 0;
   // The canvases draw through their cameras or over the screen, under either host.
   engine::UIRenderer uiRenderer(world, engine::Paths::ContentDirectory());
+  // Images draw their sprites' textures from the sprite registry.
+  engine::UIRenderer::SetTextureLookup([](std::string_view name) -> const engine::Texture* {
+    for (const engine::Sprite* sprite : Orvane::Managers::SpritesManager::GetSprites())
+      if (sprite->texture == name) return &Orvane::Managers::SpritesManager::GetTexture(*sprite);
+    return nullptr;
+  });
   uiRenderer.Attach();
   // Sprites and labels placed in the level (gate colours) draw in the scene's camera passes.
   engine::WorldGraphicsRenderer worldGraphics(world, uiRenderer.defaultMaterial().shader(), uiRenderer.fonts());
@@ -317,6 +326,9 @@ int Run(const app::Options& options) {
     }
     hostOptions.safeArea = insets;
     hostOptions.screenshotAtEnd = options.screenshot;
+    if (!engine::Paths::GeneratedContentDirectory().empty()) {
+      hostOptions.icon = engine::Paths::GeneratedContentDirectory() / "Icons" / "window.png";
+    }
     engine::SdlHost host(std::move(hostOptions));
     host.beforeFrame = playBot;
     host.afterFrame = reportLoad;

@@ -6,12 +6,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
 #include "engine/host/Screenshots.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/gl/GlRenderDevice.h"
 
 namespace engine {
@@ -19,6 +21,28 @@ namespace {
 
 [[noreturn]] void SdlFail(const std::string& what) {
   throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+// The window's icon from a PNG; the window works without one, so a bad file is only logged.
+void SetIcon(SDL_Window* window, const std::filesystem::path& file) {
+  try {
+    const Texture2D image = Texture2D::LoadFromFile(file);
+    const int w = image.width(), h = image.height();
+    // SDL wants rows from the top; the texture keeps them from the bottom.
+    std::vector<std::uint8_t> rows(image.pixels().size());
+    const std::size_t stride = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+      std::copy_n(image.pixels().data() + static_cast<std::size_t>(h - 1 - y) * stride, stride,
+                  rows.data() + static_cast<std::size_t>(y) * stride);
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rows.data(), w, h, 32, static_cast<int>(stride),
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) throw std::runtime_error(SDL_GetError());
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+  } catch (const std::exception& e) {
+    Log::Warning("No window icon from " + file.string() + ": " + e.what());
+  }
 }
 
 }  // namespace
@@ -205,6 +229,7 @@ SdlHost::SdlHost(Options options) : impl_(std::make_unique<Impl>()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw std::runtime_error("Cannot open the window: " + why);
   }
+  if (!d.options.icon.empty()) SetIcon(d.window, d.options.icon);
   d.context = SDL_GL_CreateContext(d.window);
   if (d.context == nullptr) {
     const std::string why = SDL_GetError();

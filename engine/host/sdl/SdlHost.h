@@ -43,6 +43,7 @@ class SdlHost final : public Host {
     std::int64_t frames = 0;  ///< frame budget; 0 runs until quit
     SafeAreaInsets safeArea;
     std::filesystem::path screenshotAtEnd;  ///< written after the last frame when set
+    std::filesystem::path icon;  ///< a PNG for the window's icon; empty: none (one that cannot be read is logged)
   };
 
   /// Opens the window and its context; std::runtime_error with SDL's reason when it cannot.
