@@ -2,6 +2,7 @@
 
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Fields.h"
+#include "game/flow/LevelNumber.h"
 #include "game/flow/panels/Currency.h"
 #include "game/flow/screens/Fade.h"
 #include "game/flow/screens/Finish.h"
@@ -18,6 +19,7 @@ void RegisterFlowComponents(engine::ComponentRegistry& registry) {
   registry.Add<Screens::Finish>("Orvane.Application.Screens.Finish");
   registry.Add<Screens::Fade>("Orvane.Application.Screens.Fade");
   registry.Add<Panels::Currency>("Orvane.Application.Panels.Currency");
+  registry.Add<LevelNumber>("Orvane.Application.LevelNumber");
 }
 
 }  // namespace Orvane::Application

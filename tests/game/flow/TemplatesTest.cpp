@@ -3,6 +3,8 @@
 // right order, and the Currency panel's data files place it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -12,6 +14,7 @@
 #include "engine/core/Paths.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
 #include "framework/entities/Button.h"
@@ -36,7 +39,8 @@ class TemplatesTest : public ::testing::Test {
  protected:
   TemplatesTest() {
     engine::Paths::SetContentDirectory(std::string(ORVANE_SOURCE_DIR) + "/content");
-    engine::Paths::SetGeneratedContentDirectory({});
+    // The screens' sprites are drawn by the build into its generated content.
+    engine::Paths::SetGeneratedContentDirectory(std::filesystem::path(ORVANE_BINARY_DIR) / "generated-content");
     Orvane::ContentStore::Reset();
     Templates::Reset();
     Templates::AddComponentTypes(&engine::RegisterUIComponents);
@@ -69,8 +73,12 @@ TEST_F(TemplatesTest, ThePreloaderHasAFilledBarAndAStepTextTemplate) {
 
 TEST_F(TemplatesTest, TheScreensPointAtTheirTextsButtonsAndBlackImage) {
   auto& menu = Root<Screens::Menu>("Prefabs/UI/Screens/menu");
-  ASSERT_NE(On<engine::Text>(menu.text), nullptr);
-  EXPECT_EQ(On<engine::Text>(menu.text)->text(), "Touch to play");
+  // The prompt fades as a whole (its group), the text on its dark backing panel.
+  ASSERT_TRUE(menu.text);
+  EXPECT_NE(On<engine::CanvasGroup>(menu.text), nullptr);
+  const auto* prompt = menu.text->gameObject().GetComponentInChildren<engine::Text>(true);
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(prompt->text(), "Touch to play");
 
   auto& game = Root<Screens::Game>("Prefabs/UI/Screens/game");
   EXPECT_TRUE(game.buttonRestart);
