@@ -45,7 +45,8 @@ function(orvane_test target)
   target_compile_definitions(${target} PRIVATE ORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                ORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
   orvane_warnings(${target})
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+  # Parameterised cases keep their own short names (no "# GetParam() = <bytes>" in the test name).
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
 
 function(orvane_bench target)
