@@ -66,11 +66,10 @@ bool Panel::IsShowAvailableWithStates() {
 
 void Panel::Subscribe() {
   Presentation::Subscribe();
-  if (subscribedToMachine) return;
+  if (changingSubscription.active()) return;
   BaseUIStateMachine& machine = BaseUIStateMachine::GetInstance();
-  machine.stateChanging += Bind<&Panel::OnStateChanging>(this);
-  machine.stateUpdated += Bind<&Panel::OnStateUpdated>(this);
-  subscribedToMachine = true;
+  changingSubscription.Subscribe(machine.stateChanging, Bind<&Panel::OnStateChanging>(this));
+  updatedSubscription.Subscribe(machine.stateUpdated, Bind<&Panel::OnStateUpdated>(this));
 }
 
 void Panel::Unsubscribe() {
@@ -79,13 +78,14 @@ void Panel::Unsubscribe() {
 }
 
 void Panel::LeaveMachine() {
-  if (!subscribedToMachine) return;
-  subscribedToMachine = false;
   // The machine may be gone already when the scene is torn down after it.
-  BaseUIStateMachine* machine = BaseUIStateMachine::FindInstance();
-  if (machine == nullptr) return;
-  machine->stateChanging -= Bind<&Panel::OnStateChanging>(this);
-  machine->stateUpdated -= Bind<&Panel::OnStateUpdated>(this);
+  if (BaseUIStateMachine::FindInstance() == nullptr) {
+    changingSubscription.Forget();
+    updatedSubscription.Forget();
+    return;
+  }
+  changingSubscription.Release();
+  updatedSubscription.Release();
 }
 
 void Panel::OnDestroy() {

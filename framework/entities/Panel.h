@@ -15,6 +15,8 @@
 #include <utility>
 
 #include "framework/entities/Presentation.h"
+#include "framework/kernel/Subscription.h"
+#include "framework/statemachines/MulticastAction.h"
 
 namespace Orvane::Panels {
 
@@ -55,7 +57,10 @@ class Panel : public Presentations::Presentation {
  private:
   void LeaveMachine();
 
-  bool subscribedToMachine = false;
+  using MachineSubscription = Subscription<MulticastAction<std::string, std::string>,
+                                           MulticastAction<std::string, std::string>::Callback>;
+  MachineSubscription changingSubscription;  ///< OnStateChanging on the UI machine's stateChanging
+  MachineSubscription updatedSubscription;   ///< OnStateUpdated on its stateUpdated
 };
 
 }  // namespace Orvane::Panels

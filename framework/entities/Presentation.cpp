@@ -132,17 +132,12 @@ void Presentation::СollectInteractableButtons() {
 
 void Presentation::Subscribe() {
   Node::Subscribe();
-  if (subscribedToReset) return;
-  Events::PreReset += Bind<&Presentation::OnPreReset>(this);
-  subscribedToReset = true;
+  resetSubscription.Subscribe(Events::PreReset, Bind<&Presentation::OnPreReset>(this));
 }
 
 void Presentation::Unsubscribe() {
   Node::Unsubscribe();
-  // A presentation destroyed while still subscribed would be called at the next reset.
-  if (!subscribedToReset) return;
-  Events::PreReset -= Bind<&Presentation::OnPreReset>(this);
-  subscribedToReset = false;
+  resetSubscription.Release();
 }
 
 void Presentation::OnPreReset() {
@@ -158,10 +153,8 @@ void Presentation::Start() {
 }
 
 void Presentation::OnDestroy() {
-  if (subscribedToReset) {
-    Events::PreReset -= Bind<&Presentation::OnPreReset>(this);
-    subscribedToReset = false;
-  }
+  // A presentation destroyed while still subscribed would be called at the next reset.
+  resetSubscription.Release();
   Node::OnDestroy();
 }
 

@@ -24,6 +24,7 @@
 
 #include "engine/tween/Sequence.h"
 #include "framework/entities/Node.h"
+#include "framework/kernel/Subscription.h"
 #include "framework/statemachines/IPresentation.h"
 
 namespace engine {
@@ -111,7 +112,7 @@ class Presentation : public Entities::Node, public IPresentation {
   bool hideAnimationRunning = false;
 
  private:
-  bool subscribedToReset = false;
+  EventSubscription<> resetSubscription;  ///< OnPreReset on Events::PreReset while subscribed
 };
 
 }  // namespace Orvane::Presentations

@@ -19,7 +19,7 @@ void Currency::Awake() {
 }
 
 void Currency::OnDestroy() {
-  LeaveEvents();
+  currencySubscription.Release();
   Panel::OnDestroy();
 }
 
@@ -32,20 +32,12 @@ void Currency::OnCurrencyChanged() { currencyText->SetData({Managers::CurrencyMa
 
 void Currency::Subscribe() {
   Panel::Subscribe();
-  if (subscribedToCurrency) return;
-  Events::CurrencyChanged += Bind<&Currency::OnCurrencyChanged>(this);
-  subscribedToCurrency = true;
+  currencySubscription.Subscribe(Events::CurrencyChanged, Bind<&Currency::OnCurrencyChanged>(this));
 }
 
 void Currency::Unsubscribe() {
   Panel::Unsubscribe();
-  LeaveEvents();
-}
-
-void Currency::LeaveEvents() {
-  if (!subscribedToCurrency) return;
-  Events::CurrencyChanged -= Bind<&Currency::OnCurrencyChanged>(this);
-  subscribedToCurrency = false;
+  currencySubscription.Release();
 }
 
 }  // namespace Orvane::Application::Panels

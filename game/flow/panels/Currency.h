@@ -41,9 +41,7 @@ class Currency : public Panel {
   void OnDestroy() override;
 
  private:
-  void LeaveEvents();
-
-  bool subscribedToCurrency = false;
+  EventSubscription<> currencySubscription;  ///< OnCurrencyChanged on CurrencyChanged
 };
 
 }  // namespace Orvane::Application::Panels

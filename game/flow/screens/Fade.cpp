@@ -28,9 +28,7 @@ void Fade::OnRequestBlackFadeReset() { BaseUIStateMachine::GetInstance().ChangeS
 
 void Fade::Subscribe() {
   Screen::Subscribe();
-  if (subscribedToRequest) return;
-  Events::RequestBlackFadeReset += Bind<&Fade::OnRequestBlackFadeReset>(this);
-  subscribedToRequest = true;
+  requestSubscription.Subscribe(Events::RequestBlackFadeReset, Bind<&Fade::OnRequestBlackFadeReset>(this));
 }
 
 void Fade::Unsubscribe() {
@@ -39,9 +37,7 @@ void Fade::Unsubscribe() {
 }
 
 void Fade::LeaveEvents() {
-  if (!subscribedToRequest) return;
-  Events::RequestBlackFadeReset -= Bind<&Fade::OnRequestBlackFadeReset>(this);
-  subscribedToRequest = false;
+  requestSubscription.Release();
 }
 
 void Fade::OnStartShowing() {

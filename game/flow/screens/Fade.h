@@ -45,7 +45,7 @@ class Fade : public Screen {
  private:
   void LeaveEvents();
 
-  bool subscribedToRequest = false;
+  EventSubscription<> requestSubscription;  ///< OnRequestBlackFadeReset on RequestBlackFadeReset
 };
 
 }  // namespace Orvane::Application::Screens

@@ -45,10 +45,8 @@ void Game::OnLevelSucceedButtonClick() { Managers::LevelsManager::PerformLevelSu
 
 void Game::Subscribe() {
   Screen::Subscribe();
-  if (subscribedToDevelop) return;
-  Events::DevelopEnabled += Bind<&Game::OnDevelopEnabled>(this);
-  Events::DevelopDisabled += Bind<&Game::OnDevelopDisabled>(this);
-  subscribedToDevelop = true;
+  developEnabledSubscription.Subscribe(Events::DevelopEnabled, Bind<&Game::OnDevelopEnabled>(this));
+  developDisabledSubscription.Subscribe(Events::DevelopDisabled, Bind<&Game::OnDevelopDisabled>(this));
 }
 
 void Game::Unsubscribe() {
@@ -57,10 +55,8 @@ void Game::Unsubscribe() {
 }
 
 void Game::LeaveEvents() {
-  if (!subscribedToDevelop) return;
-  Events::DevelopEnabled -= Bind<&Game::OnDevelopEnabled>(this);
-  Events::DevelopDisabled -= Bind<&Game::OnDevelopDisabled>(this);
-  subscribedToDevelop = false;
+  developEnabledSubscription.Release();
+  developDisabledSubscription.Release();
 }
 
 }  // namespace Orvane::Application::Screens

@@ -45,7 +45,8 @@ class Game : public Screen {
  private:
   void LeaveEvents();
 
-  bool subscribedToDevelop = false;
+  EventSubscription<> developEnabledSubscription;   ///< OnDevelopEnabled on DevelopEnabled
+  EventSubscription<> developDisabledSubscription;  ///< OnDevelopDisabled on DevelopDisabled
 };
 
 }  // namespace Orvane::Application::Screens

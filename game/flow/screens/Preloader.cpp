@@ -36,9 +36,7 @@ void Preloader::OnInitializationStep(float progress, const std::string& name) {
 
 void Preloader::Subscribe() {
   Screen::Subscribe();
-  if (subscribedToStart) return;
-  Events::ApplicationStarted += Bind<&Preloader::OnApplicationStarted>(this);
-  subscribedToStart = true;
+  startSubscription.Subscribe(Events::ApplicationStarted, Bind<&Preloader::OnApplicationStarted>(this));
 }
 
 void Preloader::Unsubscribe() {
@@ -47,9 +45,7 @@ void Preloader::Unsubscribe() {
 }
 
 void Preloader::LeaveEvents() {
-  if (!subscribedToStart) return;
-  Events::ApplicationStarted -= Bind<&Preloader::OnApplicationStarted>(this);
-  subscribedToStart = false;
+  startSubscription.Release();
 }
 
 void Preloader::OnDestroy() {

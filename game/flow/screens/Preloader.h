@@ -66,7 +66,7 @@ class Preloader : public Screen {
   float reportedProgress = 0.0f;
   std::string reportedStep;
   int reportCount = 0;
-  bool subscribedToStart = false;
+  EventSubscription<> startSubscription;  ///< OnApplicationStarted on ApplicationStarted
 };
 
 }  // namespace Orvane::Application::Screens
