@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -89,14 +91,38 @@ class RawStore {
   sqlite3_stmt* select = nullptr;
 };
 
+// Each save's own time, for the p50 and p99 counters: a save waits for the disk, and its worst
+// cases matter to a frame as much as its mean.
+class SaveTimes {
+ public:
+  SaveTimes() { seconds_.reserve(1 << 16); }
+  void Add(std::chrono::steady_clock::duration d) {
+    if (seconds_.size() < seconds_.capacity()) seconds_.push_back(std::chrono::duration<double>(d).count());
+  }
+  void Report(benchmark::State& state) {
+    if (seconds_.empty()) return;
+    std::sort(seconds_.begin(), seconds_.end());
+    auto at = [this](double q) { return seconds_[static_cast<std::size_t>(q * static_cast<double>(seconds_.size() - 1))]; };
+    state.counters["p50_us"] = at(0.50) * 1e6;
+    state.counters["p99_us"] = at(0.99) * 1e6;
+  }
+
+ private:
+  std::vector<double> seconds_;
+};
+
 void PrefsSave(benchmark::State& state) {
   const std::vector<std::string> keys = Keys(static_cast<int>(state.range(0)));
   engine::Prefs prefs(FreshFile("prefs-save.db"));
   std::int32_t value = 0;
+  SaveTimes times;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     for (const std::string& key : keys) prefs.SetInt(key, ++value);
     prefs.Save();
+    times.Add(std::chrono::steady_clock::now() - start);
   }
+  times.Report(state);
 }
 
 void RawSqliteSave(benchmark::State& state) {
@@ -104,11 +130,15 @@ void RawSqliteSave(benchmark::State& state) {
   RawStore store(FreshFile("raw-save.db"));
   std::vector<std::pair<std::string, std::int32_t>> values;
   std::int32_t value = 0;
+  SaveTimes times;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     values.clear();
     for (const std::string& key : keys) values.emplace_back(key, ++value);
     store.Save(values);
+    times.Add(std::chrono::steady_clock::now() - start);
   }
+  times.Report(state);
 }
 
 constexpr int kReadKeys = 100;
