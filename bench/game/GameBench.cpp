@@ -67,11 +67,20 @@ double SecondsSinceProcessStart() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - started;
 }
 
+// Processor time (user and system) the process has used so far, in seconds: start-up's cost
+// apart from the time it waited for a busy machine.
+double ProcessorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double loadedAtSeconds = -1.0;
-Clock::time_point loadedAt;
+double loadedProcessorSeconds = -1.0;
 void OnApplicationLoaded() {
   loadedAtSeconds = SecondsSinceProcessStart();
-  loadedAt = Clock::now();
+  loadedProcessorSeconds = ProcessorSeconds();
 }
 
 struct Game {
@@ -186,8 +195,9 @@ int main() {
     const double e50 = Percentile(emptyUs, 0.5), e99 = Percentile(emptyUs, 0.99);
     const double perFrame = frameUs.empty() ? 0.0 : static_cast<double>(playAllocations) / static_cast<double>(frameUs.size());
     const double peak = PeakResidentMiB();
-    std::printf("start-up: ApplicationLoaded %.0f ms after the process started (10 ms ticks), the menu after %d frames, %.0f ms\n",
-                startupMs, framesToMenu, menuAtSeconds * 1000.0);
+    std::printf("start-up: ApplicationLoaded %.0f ms after the process started (10 ms ticks; %.0f ms of processor time), "
+                "the menu after %d frames, %.0f ms\n",
+                startupMs, loadedProcessorSeconds * 1000.0, framesToMenu, menuAtSeconds * 1000.0);
     std::printf("frame of play (%zu frames): p50 %.1f us   p99 %.1f us\n", frameUs.size(), p50, p99);
     std::printf("reset (%zu resets):         p50 %.1f us   p99 %.1f us\n", resetUs.size(), r50, r99);
     std::printf("empty world frame:          p50 %.2f us   p99 %.2f us   %.2f allocations a frame\n", e50, e99,
