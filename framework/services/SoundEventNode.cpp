@@ -89,8 +89,10 @@ Audio::Entities::Sound* SoundEventNode::PlaySoundAt(Orvane::Entities::Node* node
   Audio::Entities::Sound* player = PlaySound();
   if (player == nullptr) return nullptr;
   if (node != nullptr) {
-    player->transform().SetPosition(node->transform().position());
+    // At the entity, then moving with it: parented keeping its local values, so the local
+    // position is the one to clear (the world position would count the entity's offset twice).
     player->SetParent(node, false);
+    player->transform().SetLocalPosition(engine::Vector3::Zero());
   }
   ApplySetup(*player);
   return player;

@@ -142,6 +142,9 @@ TEST_F(EventAssetsTest, ASpatialNodeFollowsTheEntityItPlaysAt) {
   ASSERT_NE(player, nullptr);
   EXPECT_NE(dynamic_cast<Players::SoundSpatial*>(player), nullptr);
   EXPECT_EQ(player->GetParent(), &owner);
+  EXPECT_EQ(player->transform().position(), engine::Vector3(3.0f, 0.0f, 4.0f)) << "at the entity, not twice its offset";
+  owner.transform().SetPosition({5.0f, 1.0f, 0.0f});
+  EXPECT_EQ(player->transform().position(), engine::Vector3(5.0f, 1.0f, 0.0f)) << "and moving with it";
   owner.Dispose();
   EXPECT_FALSE(player->IsCreated());
 }
