@@ -2,6 +2,7 @@
 // particle bursts (the animation group is in CharacterAnimations.cpp).
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Ease.h"
 #include "game/character/Character.h"
@@ -60,10 +61,16 @@ void Character::PlayJumpEffect() {
 void Character::UpdateEffects() {
   if (filler == nullptr) return;
   const float m = scaleModification;
-  filler->transform().SetLocalScale({1.0f - m, 1.0f + m, 1.0f - m});
-  engine::Vector3 position = filler->transform().localPosition();
-  position.y = -0.8f * m;
-  filler->transform().SetLocalPosition(position);
+  // Written only when they change: a moved visual body also moves the ragdoll pieces below it,
+  // which would keep a fallen ragdoll from ever coming to rest.
+  engine::Transform& visual = filler->transform();
+  const engine::Vector3 scale(1.0f - m, 1.0f + m, 1.0f - m);
+  if (visual.localScale() != scale) visual.SetLocalScale(scale);
+  engine::Vector3 position = visual.localPosition();
+  if (position.y != -0.8f * m) {
+    position.y = -0.8f * m;
+    visual.SetLocalPosition(position);
+  }
 }
 
 }  // namespace Orvane::Application::Entities

@@ -10,6 +10,8 @@
 #include "framework/statemachines/BaseUIStateMachine.h"
 #include "game/character/CharactersManager.h"
 #include "game/character/Player.h"
+#include "game/character/RagdollBone.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/events/Events.h"
 #include "game/flow/LevelsManager.h"
 #include "tests/game/character/RunnerGame.h"
@@ -75,6 +77,34 @@ TEST_F(RunnerPlay, ATouchStartsTheRunTheRunnerFollowsTheTrackAndTheLevelEndsOnTh
   EXPECT_EQ(GlobalState(), "Finish");
   EXPECT_EQ(Orvane::BaseUIStateMachine::GetInstance().GetCurrentStateName(), "Finish");
   EXPECT_EQ(LevelsManager::IsCurrentLevelSucceed(), finished);
+}
+
+TEST_F(RunnerPlay, ALossDropsTheRunnerIntoARagdollThatComesToRestOnTheTrackAndTheLevelStays) {
+  StartUp();
+  ASSERT_TRUE(RunUntil(InMenu, 1200));
+  Run(6 * 60);
+  Player* player = CharactersManager::player;
+  const int level = LevelsManager::GetCurrentLevelIndex();
+  Touch(Kind::Down, kWidth / 2.0f, kHeight / 2.0f);
+  Touch(Kind::Up, kWidth / 2.0f, kHeight / 2.0f, 2);
+  Run(90);
+  ASSERT_TRUE(player->IsRunState());
+  player->Lose();
+  ASSERT_FALSE(player->ragdollBones.empty());
+  for (Orvane::Application::Entities::RagdollBone* bone : player->ragdollBones) {
+    EXPECT_FALSE(bone->rigidbody->isKinematic()) << bone->gameObject().name();
+  }
+  Run(8 * 60);  // the pieces tumble and settle
+  const float ground = player->GetPathClosestPoint3D().y;
+  for (Orvane::Application::Entities::RagdollBone* bone : player->ragdollBones) {
+    SCOPED_TRACE(bone->gameObject().name());
+    EXPECT_LT(bone->rigidbody->velocity().Magnitude(), 0.5f);   // at rest
+    EXPECT_GT(bone->transform().position().y, ground - 0.2f);  // on the road, not through it
+    EXPECT_LT(bone->transform().position().y, ground + 1.5f);
+  }
+  EXPECT_EQ(GlobalState(), "Finish");
+  EXPECT_FALSE(LevelsManager::IsCurrentLevelSucceed());
+  EXPECT_EQ(LevelsManager::GetCurrentSavedLevelIndex(), level);  // a loss keeps the level
 }
 
 }  // namespace
