@@ -30,7 +30,11 @@ bool installed = false;
 
 engine::World* ActiveWorld() { return engine::World::TryActive(); }
 
-void Report(const char* event, const nlohmann::ordered_json& arguments) { AnalyticsLog::Append(event, arguments.dump()); }
+// A player who declined the privacy consent is not tracked: nothing is recorded for them.
+void Report(const char* event, const nlohmann::ordered_json& arguments) {
+  if (ConsentDialog::StoredAnswer() == false) return;
+  AnalyticsLog::Append(event, arguments.dump());
+}
 
 void ReportItem(const char* event, const ItemData& data) {
   Report(event, {{"item", data.itemName}, {"owned", 0}, {"source", "ads"}, {"custom", {{"type", data.groupName}}}});

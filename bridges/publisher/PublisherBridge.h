@@ -4,7 +4,8 @@
 //   adverts      Banner, Interstitial (show only: IsAvailable stays false), Incentivized (show and
 //                availability), Promotion: placeholder overlays (PlaceholderAdverts)
 //   analytics    level and stage started / succeeded / failed, item gained / lost, appended to
-//                analytics.jsonl (AnalyticsLog); nothing is installed for "finished"
+//                analytics.jsonl (AnalyticsLog); nothing is installed for "finished"; nothing
+//                is recorded once the player declined the privacy consent
 //   publisher    the aggressive promotion shows a rate-the-game dialog; the publisher's
 //                identifiers are not available (NotImplemented)
 //   permissions  the privacy consent dialog (ConsentDialog): shown at ApplicationStarted when no

@@ -174,4 +174,9 @@ TEST_F(AnsweredInAdvance, TheCommandLinesAnswerIsStoredAndNothingIsShown) {
   EXPECT_FALSE(ConsentDialog::IsShown(world));
 }
 
+TEST_F(AnsweredInAdvance, APlayerWhoDeclinedIsNotTracked) {
+  Orvane::Events::LevelStarted.Call(1);
+  EXPECT_FALSE(std::filesystem::exists(Orvane::Bridges::AnalyticsLog::FilePath()));
+}
+
 }  // namespace
