@@ -114,16 +114,24 @@ void Record(benchmark::State& state, long allocationsBefore) {
       static_cast<double>(allocations.load() - allocationsBefore) / static_cast<double>(state.iterations());
 }
 
-// A world with its physics, as the app makes it.
+// A world with its physics, as the app makes it. The level benchmarks share one for the whole
+// run, as the game does: the pools (sound players, particles, the runner) keep their elements in
+// it for the process.
 struct Scene {
   engine::World world;
   engine::PhysicsWorld physics{world};
   Scene() { world.MakeActive(); }
 };
 
+Scene& TheScene() {
+  static Scene scene;
+  scene.world.MakeActive();
+  return scene;
+}
+
 void BM_WholeResetOfTheLargestLevel(benchmark::State& state) {
   Content& content = TheContent();
-  Scene scene;
+  Scene& scene = TheScene();
   LevelsManager::SetCurrentLevelIndex(content.largest);
   Orvane::Events::RequestReset();
   scene.world.RunFrame(kFrame);
@@ -141,7 +149,7 @@ BENCHMARK(BM_WholeResetOfTheLargestLevel)->Unit(benchmark::kMicrosecond);
 // Baseline: the same four templates copied and freed, nothing placed, stitched or built.
 void BM_BaselineInstantiateTheSameTemplates(benchmark::State& state) {
   Content& content = TheContent();
-  Scene scene;
+  Scene& scene = TheScene();
   const Orvane::Application::Settings::Levels::Data& data =
       GenerationManager::GetLevels().datas[static_cast<std::size_t>(content.largest - 1)];
   const engine::GameObject* templates[] = {
@@ -161,7 +169,7 @@ BENCHMARK(BM_BaselineInstantiateTheSameTemplates)->Unit(benchmark::kMicrosecond)
 
 void BM_LevelFrameEveryObstacleMoving(benchmark::State& state) {
   Content& content = TheContent();
-  Scene scene;
+  Scene& scene = TheScene();
   LevelsManager::SetCurrentLevelIndex(content.largest);
   Orvane::Events::RequestReset();
   for (int i = 0; i < 180; ++i) {  // every start delay over, every loop under way
