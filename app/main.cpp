@@ -292,28 +292,31 @@ int Run(const app::Options& options) {
     }
     world.input().SetScreen(hostOptions.screenWidth, hostOptions.screenHeight, 160.0f);
     world.input().SetSafeArea(insets.Apply(hostOptions.screenWidth, hostOptions.screenHeight));
-    // Headless frames are still rendered: off screen when a screenshot is wanted, else on the
-    // null device, which runs the whole renderer without a GPU.
+    // Headless frames run the whole renderer on the null device, which needs no GPU. A wanted
+    // screenshot draws the world as the run leaves it once, off screen: drawing every frame
+    // with a software rasteriser would make a screenshot of a long run take minutes.
     std::unique_ptr<engine::OffscreenGlContext> context;
-    std::unique_ptr<engine::RenderDevice> device;
+    std::unique_ptr<engine::RenderDevice> screenshotDevice;
     if (!options.screenshot.empty()) {
       std::string why;
       context = engine::OffscreenGlContext::Create(&why);
       if (context == nullptr) {
         throw std::runtime_error("--screenshot needs an off-screen OpenGL 3.3 context, which cannot be made here: " + why);
       }
-      device = std::make_unique<engine::GlRenderDevice>(engine::GlRenderDevice::Options{});
-    } else {
-      device = std::make_unique<engine::NullRenderDevice>();
+      screenshotDevice = std::make_unique<engine::GlRenderDevice>(engine::GlRenderDevice::Options{});
     }
-    engine::SceneRenderer renderer(*device);
+    engine::NullRenderDevice nullDevice;
+    engine::SceneRenderer renderer(nullDevice);
     renderer.AttachTo(world);
     engine::HeadlessHost host(std::move(hostOptions));
     host.beforeFrame = playBot;
     host.afterFrame = reportLoad;
     frames = host.Run(world);
-    if (!options.screenshot.empty()) {
-      device->ReadPixels(nullptr).WritePng(options.screenshot);
+    if (screenshotDevice != nullptr) {
+      renderer.Detach();
+      engine::SceneRenderer screenshotRenderer(*screenshotDevice);
+      screenshotRenderer.Render(world);
+      screenshotDevice->ReadPixels(nullptr).WritePng(options.screenshot);
       std::printf("screenshot written to %s\n", options.screenshot.c_str());
     }
   } else {
