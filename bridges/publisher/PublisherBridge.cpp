@@ -27,6 +27,9 @@ namespace {
 
 PublisherOptions options;
 bool installed = false;
+// Like a real network, the stand-in has no interstitial ready when the game starts: the first is
+// filled while the player plays, so none covers the menu at launch.
+bool interstitialFilled = false;
 
 engine::World* ActiveWorld() { return engine::World::TryActive(); }
 
@@ -49,7 +52,7 @@ void InstallAdverts() {
   };
   Interstitial::show += [](const std::string& tag, Interstitial::Completion completion) {
     engine::World* world = ActiveWorld();
-    if (world == nullptr) return false;
+    if (world == nullptr || !interstitialFilled) return false;
     return PlaceholderAdverts::ShowFullScreen(*world, PlaceholderAdverts::Kind::Interstitial, tag,
                                               [completion = std::move(completion)](bool) {
                                                 if (completion) completion();
@@ -135,6 +138,8 @@ void OnApplicationStarted() {
   if (engine::World* world = ActiveWorld()) ConsentDialog::Show(*world);
 }
 
+void OnLevelFinished(int /*level*/) { interstitialFilled = true; }
+
 void InstallPermissions() {
   Permissions::showPrivacySettings += [] {
     if (engine::World* world = ActiveWorld()) ConsentDialog::Reopen(*world);
@@ -153,6 +158,7 @@ void PublisherBridge::Install(const PublisherOptions& given) {
   if (installed) return;
   installed = true;
   InstallAdverts();
+  Events::LevelFinished += Orvane::Bind<&OnLevelFinished>();
   InstallAnalytics();
   InstallPublisher();
   InstallPermissions();

@@ -2,7 +2,9 @@
 // The publisher's SDK on the desktop, installed into the framework's facades at load:
 //
 //   adverts      Banner, Interstitial (show only: IsAvailable stays false), Incentivized (show and
-//                availability), Promotion: placeholder overlays (PlaceholderAdverts)
+//                availability), Promotion: placeholder overlays (PlaceholderAdverts). No
+//                interstitial is shown before the first level of the run has finished (none is
+//                "filled" yet), so the menu at launch is never covered by one
 //   analytics    level and stage started / succeeded / failed, item gained / lost, appended to
 //                analytics.jsonl (AnalyticsLog); nothing is installed for "finished"; nothing
 //                is recorded once the player declined the privacy consent

@@ -66,8 +66,16 @@ class PublisherBridge : public ::testing::Test {
   engine::World world;
 };
 
+TEST_F(PublisherBridge, NoInterstitialCoversTheGameBeforeALevelHasFinished) {
+  int completions = 0;
+  EXPECT_FALSE(Orvane::Interstitial::Show("ad_interstitial_level_finished", [&] { ++completions; }));
+  EXPECT_FALSE(PlaceholderAdverts::IsFullScreenShown(world));
+  EXPECT_EQ(completions, 1) << "the caller goes on at once";
+}
+
 TEST_F(PublisherBridge, AnInterstitialPlaceholderClosesItselfAfterItsTimeThenCompletes) {
   int completions = 0;
+  Orvane::Events::LevelFinished.Call(1);
   EXPECT_TRUE(Orvane::Interstitial::Show("level_finished", [&] { ++completions; }));
   EXPECT_TRUE(PlaceholderAdverts::IsFullScreenShown(world));
   EXPECT_FALSE(Orvane::Interstitial::Show("again", nullptr)) << "one full-screen advert at a time";
