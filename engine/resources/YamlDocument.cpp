@@ -1,15 +1,12 @@
 #include "engine/resources/YamlDocument.h"
 
-#include <yaml-cpp/eventhandler.h>
-#include <yaml-cpp/exceptions.h>
-#include <yaml-cpp/mark.h>
-#include <yaml-cpp/parser.h>
+#include <libfyaml.h>
 
 #include <algorithm>
-#include <istream>
 #include <limits>
 #include <stdexcept>
-#include <streambuf>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/resources/ResourceError.h"
@@ -40,17 +37,21 @@ namespace {
 using Data = YamlNode::Data;
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
-// Reads the text in place instead of copying it into a string stream.
-class MemoryBuffer : public std::streambuf {
- public:
-  explicit MemoryBuffer(std::string_view text) {
-    char* begin = const_cast<char*>(text.data());
-    setg(begin, begin, begin + text.size());
-  }
-};
+YamlMark ToMark(const fy_mark* m) {
+  if (m == nullptr) return {};
+  return {m->line >= 0 ? m->line + 1 : 0, m->column >= 0 ? m->column + 1 : 0};
+}
 
-YamlMark ToMark(const YAML::Mark& m) {
-  return {m.line >= 0 ? m.line + 1 : 0, m.column >= 0 ? m.column + 1 : 0};
+std::string_view TokenText(fy_token* token) {
+  if (token == nullptr) return {};
+  std::size_t length = 0;
+  const char* text = fy_token_get_text(token, &length);
+  return text != nullptr ? std::string_view(text, length) : std::string_view();
+}
+
+// The spellings of null that a plain, untagged scalar may have.
+bool IsNullText(std::string_view text) {
+  return text.empty() || text == "~" || text == "null" || text == "Null" || text == "NULL";
 }
 
 // Built by appending: GCC 12 warns falsely (-Wrestrict) on "\"" + std::string(s) + "\"" at -O3.
@@ -65,52 +66,71 @@ std::string Quoted(std::string_view s) {
 
 // Builds our tree from the parser's events. Every limit is checked as the events arrive, so the
 // parser never gets deeper than maxDepth and nothing grows past maxNodes.
-class Builder final : public YAML::EventHandler {
+class Builder {
  public:
-  Builder(Data& data, const YamlLimits& limits) : d_(data), limits_(limits) {}
+  Builder(Data& data, const YamlLimits& limits, std::string_view text) : d_(data), limits_(limits), text_(text) {}
 
   bool haveRoot() const { return root_ != kNone; }
+  /// Where the last event ended.
+  YamlMark last() const { return last_; }
   std::uint32_t root() const { return root_; }
 
-  void OnDocumentStart(const YAML::Mark& mark) override {
-    if (++documents_ > 1) Fail(ToMark(mark), "unexpected content after the document (a file holds one YAML document)");
+  void OnEvent(fy_event* event) {
+    // Implicit starts (an empty key, a document without "---") have no mark of their own: they
+    // are placed where the previous event ended.
+    YamlMark mark = ToMark(fy_event_start_mark(event));
+    if (mark.line == 0) mark = last_;
+    if (const YamlMark end = ToMark(fy_event_end_mark(event)); end.line > 0) last_ = end;
+    if (event->type == FYET_SCALAR) {
+      // A quoted scalar's mark is its first character; the node starts at the quote before it.
+      const fy_scalar_style style = fy_token_scalar_style(event->scalar.value);
+      const fy_mark* start = fy_event_start_mark(event);
+      if ((style == FYSS_SINGLE_QUOTED || style == FYSS_DOUBLE_QUOTED) && start != nullptr && start->input_pos > 0 &&
+          start->input_pos <= text_.size() && (text_[start->input_pos - 1] == '\'' || text_[start->input_pos - 1] == '"') &&
+          mark.column > 1) {
+        --mark.column;
+      }
+    }
+    switch (event->type) {
+      case FYET_DOCUMENT_START:
+        if (++documents_ > 1) Fail(mark, "unexpected content after the document (a file holds one YAML document)");
+        break;
+      case FYET_ALIAS: {
+        const auto found = anchors_.find(std::string(TokenText(event->alias.anchor)));
+        if (found == anchors_.end()) Fail(mark, "alias to an unknown anchor");
+        const std::uint32_t target = found->second;
+        if (d_.nodes[target].open) Fail(mark, "alias refers to a node that contains it");
+        Count(mark, 1);
+        Attach(target, mark);
+        break;
+      }
+      case FYET_SCALAR: OnScalar(event->scalar, mark); break;
+      case FYET_SEQUENCE_START: Open(YamlType::Sequence, mark, event->sequence_start.anchor); break;
+      case FYET_MAPPING_START: Open(YamlType::Map, mark, event->mapping_start.anchor); break;
+      case FYET_SEQUENCE_END:
+      case FYET_MAPPING_END: Close(); break;
+      default: break;
+    }
   }
-  void OnDocumentEnd() override {}
 
-  void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override {
-    const std::uint32_t n = NewNode(YamlType::Null, mark, anchor);
-    Attach(n, ToMark(mark));
-  }
-
-  void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
-    if (anchor >= anchors_.size() || anchors_[anchor] == kNone) Fail(ToMark(mark), "alias to an unknown anchor");
-    const std::uint32_t target = anchors_[anchor];
-    if (d_.nodes[target].open) Fail(ToMark(mark), "alias refers to a node that contains it");
-    Count(ToMark(mark), 1);
-    Attach(target, ToMark(mark));
-  }
-
-  void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
-                const std::string& value) override {
-    const std::uint32_t n = NewNode(YamlType::Scalar, mark, anchor);
+ private:
+  void OnScalar(const fy_event_scalar_data& scalar, YamlMark mark) {
+    const std::string_view value = TokenText(scalar.value);
+    const bool plain = fy_token_scalar_style(scalar.value) == FYSS_PLAIN;
+    const std::string_view tag = scalar.tag != nullptr ? TokenText(scalar.tag) : std::string_view();
+    if (plain && scalar.tag == nullptr && IsNullText(value)) {
+      Attach(NewNode(YamlType::Null, mark, scalar.anchor), mark);
+      return;
+    }
+    const std::uint32_t n = NewNode(YamlType::Scalar, mark, scalar.anchor);
     Data::Node& node = d_.nodes[n];
-    node.quoted = tag != "?";
+    // Written as a string: quoted, a block scalar, or tagged as one.
+    node.quoted = !plain || tag == "!" || tag == "tag:yaml.org,2002:str";
     node.begin = static_cast<std::uint32_t>(d_.text.size());
     node.size = static_cast<std::uint32_t>(value.size());
     d_.text += value;
-    Attach(n, ToMark(mark));
+    Attach(n, mark);
   }
-
-  void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
-                       YAML::EmitterStyle::value) override {
-    Open(YamlType::Sequence, mark, anchor);
-  }
-  void OnSequenceEnd() override { Close(); }
-  void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
-                  YAML::EmitterStyle::value) override {
-    Open(YamlType::Map, mark, anchor);
-  }
-  void OnMapEnd() override { Close(); }
 
  private:
   struct OpenCollection {
@@ -129,8 +149,7 @@ class Builder final : public YAML::EventHandler {
     }
   }
 
-  std::uint32_t NewNode(YamlType type, const YAML::Mark& mark, YAML::anchor_t anchor) {
-    const YamlMark m = ToMark(mark);
+  std::uint32_t NewNode(YamlType type, YamlMark m, fy_token* anchor) {
     Count(m, 1);
     const auto index = static_cast<std::uint32_t>(d_.nodes.size());
     Data::Node node;
@@ -138,10 +157,7 @@ class Builder final : public YAML::EventHandler {
     node.line = m.line;
     node.column = m.column;
     d_.nodes.push_back(node);
-    if (anchor != YAML::NullAnchor) {
-      if (anchor >= anchors_.size()) anchors_.resize(anchor + 1, kNone);
-      anchors_[anchor] = index;
-    }
+    if (anchor != nullptr) anchors_[std::string(TokenText(anchor))] = index;  // a later anchor of the same name wins
     return index;
   }
 
@@ -160,13 +176,13 @@ class Builder final : public YAML::EventHandler {
     parent.items.push_back(node);
   }
 
-  void Open(YamlType type, const YAML::Mark& mark, YAML::anchor_t anchor) {
+  void Open(YamlType type, YamlMark mark, fy_token* anchor) {
     if (static_cast<int>(stack_.size()) >= limits_.maxDepth) {
-      Fail(ToMark(mark), "nesting is deeper than " + std::to_string(limits_.maxDepth) + " levels");
+      Fail(mark, "nesting is deeper than " + std::to_string(limits_.maxDepth) + " levels");
     }
     const std::uint32_t n = NewNode(type, mark, anchor);
     d_.nodes[n].open = true;
-    Attach(n, ToMark(mark));
+    Attach(n, mark);
     stack_.push_back({n, {}});
   }
 
@@ -211,12 +227,62 @@ class Builder final : public YAML::EventHandler {
 
   Data& d_;
   const YamlLimits& limits_;
+  std::string_view text_;
+  YamlMark last_{1, 1};
   std::vector<OpenCollection> stack_;
-  std::vector<std::uint32_t> anchors_;
+  std::unordered_map<std::string, std::uint32_t> anchors_;
   std::uint32_t root_ = kNone;
   std::uint64_t visited_ = 0;
   int documents_ = 0;
 };
+
+// The parser and its diagnostics, released however parsing ends.
+struct Parser {
+  fy_diag* diag = nullptr;
+  fy_parser* parser = nullptr;
+  fy_event* event = nullptr;
+  ~Parser() {
+    if (event != nullptr) fy_parser_event_free(parser, event);
+    if (parser != nullptr) fy_parser_destroy(parser);
+    if (diag != nullptr) fy_diag_destroy(diag);
+  }
+};
+
+void DiscardDiagnostics(fy_diag*, void*, const char*, std::size_t) {}
+
+// Feeds libfyaml's events to the builder; the parser's first error becomes a ResourceError at
+// its line and column.
+void ParseEvents(std::string_view text, const std::string& fileName, Builder& builder) {
+  Parser p;
+  fy_diag_cfg diagnostics;
+  fy_diag_cfg_default(&diagnostics);
+  diagnostics.fp = nullptr;
+  diagnostics.output_fn = DiscardDiagnostics;
+  diagnostics.colorize = false;
+  p.diag = fy_diag_create(&diagnostics);
+  if (p.diag == nullptr) throw ResourceError(fileName, 0, 0, "the YAML reader could not start");
+  fy_diag_set_collect_errors(p.diag, true);
+  fy_parse_cfg config{};
+  config.flags = static_cast<fy_parse_cfg_flags>(FYPCF_QUIET | FYPCF_JSON_NONE);
+  config.diag = p.diag;
+  p.parser = fy_parser_create(&config);
+  if (p.parser == nullptr || fy_parser_set_string(p.parser, text.data(), text.size()) != 0)
+    throw ResourceError(fileName, 0, 0, "the YAML reader could not start");
+  while ((p.event = fy_parser_parse(p.parser)) != nullptr) {
+    builder.OnEvent(p.event);
+    fy_parser_event_free(p.parser, p.event);
+    p.event = nullptr;
+  }
+  if (fy_parser_get_stream_error(p.parser)) {
+    void* iterator = nullptr;
+    if (const fy_diag_error* error = fy_diag_errors_iterate(p.diag, &iterator)) {
+      // Diagnostics count lines and columns from 1 (marks count from 0).
+      throw ResourceError(fileName, std::max(error->line, 0), std::max(error->column, 0),
+                          error->msg != nullptr ? error->msg : "malformed YAML");
+    }
+    throw ResourceError(fileName, builder.last().line, builder.last().column, "malformed YAML after this point");
+  }
+}
 
 const Data::Node* NodeOf(const Data* doc, std::uint32_t index) { return doc ? &doc->nodes[index] : nullptr; }
 
@@ -314,22 +380,8 @@ YamlDocument YamlDocument::Parse(std::string_view text, std::string fileName, co
   const std::size_t start = yaml_detail::Prescan(text, d.fileName, limits);
   text.remove_prefix(start);
 
-  Builder builder(d, limits);
-  try {
-    MemoryBuffer buffer(text);
-    std::istream in(&buffer);
-    YAML::Parser parser(in);
-    // One document only: the parser's multi-document loop never ends on some inputs (",").
-    // A second call must find nothing; Builder refuses a second document start.
-    if (parser.HandleNextDocument(builder)) parser.HandleNextDocument(builder);
-  } catch (const ResourceError&) {
-    throw;
-  } catch (const YAML::Exception& e) {
-    const YamlMark m = ToMark(e.mark);
-    throw ResourceError(d.fileName, m.line, m.column, e.msg);
-  } catch (const std::exception& e) {
-    throw ResourceError(d.fileName, 0, 0, std::string("the YAML reader failed: ") + e.what());
-  }
+  Builder builder(d, limits, text);
+  ParseEvents(text, d.fileName, builder);
 
   if (builder.haveRoot()) {
     d.root = builder.root();

@@ -2,15 +2,17 @@
 // engine::YamlDocument, engine::YamlNode — the one YAML reader of the engine and everything
 // above it (templates, settings).
 //
-// A document is parsed once into a tree of our own; every node keeps its source mark. The
-// reader is guarded: input over 1 MiB, invalid UTF-8, control characters, tabs at the start of
-// a line, nesting deeper than 64 levels, more than 200,000 nodes after alias expansion, a
-// second document in the same file, duplicate keys and non-scalar keys are all refused with a
-// ResourceError naming the file, line and column. Aliases are kept shared (not copied); an
-// alias to a node that contains it is refused.
+// A document is parsed once (libfyaml, YAML 1.2) into a tree of our own; every node keeps its
+// source mark. The reader is guarded (docs/templates.md lists the rules and why): input over
+// 1 MiB, invalid UTF-8, control characters, tabs at the start of a line, nesting deeper than 64
+// levels, more than 200,000 nodes after alias expansion, a second document in the same file,
+// duplicate keys, empty keys and non-scalar keys are all refused with a ResourceError naming the
+// file, line and column; so is a text cut short inside a quoted value. Aliases are kept shared
+// (not copied); an alias to a node that contains it is refused.
 //
 // Scalars keep their text as written; the reader attaches no meaning to them (typed reading is
-// the job of the field loaders). Plain "~", "null" and empty values are Null nodes.
+// the job of the field loaders). Plain, untagged "~", "null", "Null", "NULL" and empty values
+// are Null nodes; quoted, block and "!!str" scalars are marked quoted.
 
 #include <cstddef>
 #include <cstdint>

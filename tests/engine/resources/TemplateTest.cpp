@@ -278,7 +278,7 @@ TEST_F(Templates, ErrorsNameFileLineAndField) {
       {"children:\n  - template: Prefabs/none\n",
        "Prefabs/UI/button.yaml:2:15: No YAML resource at \"Prefabs/none\" (looked for .yaml, .yml under the content "
        "folder)"},
-      {"name: [unclosed\n", "Prefabs/UI/button.yaml:2:1: end of sequence flow not found"},
+      {"name: [unclosed\n", "Prefabs/UI/button.yaml:2:1: flow sequence without a closing bracket"},
       {"a: 1\na: 2\n", "Prefabs/UI/button.yaml:2:1: duplicate key \"a\" (first at line 1)"},
   };
   for (const Case& c : cases) EXPECT_EQ(LoadError(c.text), c.message) << c.text;

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 
 #include "engine/resources/ResourceError.h"
@@ -118,8 +120,7 @@ TEST(YamlDocument, GuardsAgainstKnownBadInputs) {
     int line;
   };
   const Case cases[] = {
-      {"a lone comma (loops forever as a multi-document stream)", ",",
-       "unexpected content after the document (a file holds one YAML document)", 1},
+      {"a lone comma (once looped forever as a multi-document stream)", ",", "did not find expected node content", 1},
       {"a second document", "a: 1\n---\nb: 2\n", "unexpected content after the document", 2},
       {"10,000 open brackets", Repeat("[", 10'000), "nesting is deeper than 64 levels", 1},
       {"10,000 closed brackets", Repeat("[", 10'000) + Repeat("]", 10'000), "nesting is deeper than 64 levels", 1},
@@ -130,7 +131,7 @@ TEST(YamlDocument, GuardsAgainstKnownBadInputs) {
        "a: b 'c\nd: " + Repeat("[", 70) + Repeat("]", 70) + "\n", "nesting is deeper than 64 levels", 2},
       {"an alias bomb", AliasBomb(7), "aliases expand this document to more than 200000 nodes", 6},
       {"an alias of its own container", "a: &a [*a]\n", "alias refers to a node that contains it", 1},
-      {"an alias to nothing", "a: *nope\n", "the referenced anchor is not defined", 1},
+      {"an alias to nothing", "a: *nope\n", "alias to an unknown anchor", 1},
       {"too many nodes", "[" + Repeat("0,", 200'001) + "0]", "more than 200000 nodes", 1},
       {"over 1 MiB", "a: \"" + std::string(1 << 20, 'x') + "\"", "is 1048581 bytes; YAML files are limited to 1048576 bytes",
        0},
@@ -144,9 +145,9 @@ TEST(YamlDocument, GuardsAgainstKnownBadInputs) {
       {"a tab after spaces in indentation", "a:\n  \tb: 1\n", "tab character in indentation", 2},
       {"a duplicate key", "a: 1\nb: 2\na: 3\n", "duplicate key \"a\" (first at line 1)", 3},
       {"a list as a key", "? [x]\n: 1\n", "a map key must be a scalar, not a collection", 1},
-      {"an unclosed flow list", "a: [1, 2\n", "end of sequence flow not found", 2},
-      {"a stray flow end", "{a: 1, b: [x, y}\n", "illegal flow end", 1},
-      {"a bad map value", "a: b: c\n", "illegal map value", 1},
+      {"an unclosed flow list", "a: [1, 2\n", "flow sequence without a closing bracket", 2},
+      {"a stray flow end", "{a: 1, b: [x, y}\n", "mismatched flow mapping end", 1},
+      {"a bad map value", "a: b: c\n", "invalid nested block mapping on the same line", 1},
   };
   for (const Case& c : cases) {
     try {
@@ -158,6 +159,36 @@ TEST(YamlDocument, GuardsAgainstKnownBadInputs) {
       EXPECT_EQ(e.line(), c.line) << c.what << ": " << e.what();
     } catch (const std::exception& e) {
       ADD_FAILURE() << c.what << ": not a ResourceError: " << e.what();
+    }
+  }
+}
+
+// A file cut short inside a quoted value or inside a key of the outermost map is refused, never
+// read as the part that is left ("index: \"com.orvane.run" once read as "com.orvane.run ").
+TEST(YamlDocument, TruncatedTextIsRefused) {
+  const std::string text =
+      "data:\n"
+      "  index: \"com.orvane.run\"\n"
+      "  name: 'Orvane Runner'\n"
+      "audio:\n"
+      "  sound: {isEnableByDefault: true}\n";
+  ASSERT_NO_THROW(YamlDocument::Parse(text, "Settings/settings.yaml"));
+  std::vector<std::size_t> cuts;
+  for (const char* quoted : {"\"com.orvane.run\"", "'Orvane Runner'", "{isEnableByDefault: true}"}) {
+    const std::size_t at = text.find(quoted);
+    for (std::size_t i = at + 1; i < at + std::strlen(quoted); ++i) cuts.push_back(i);
+  }
+  for (std::size_t i = text.find("audio") + 1; i < text.find("audio:") + 5; ++i) cuts.push_back(i);
+  for (const std::size_t cut : cuts) {
+    for (const char* ending : {"", "\n"}) {
+      const std::string cutText = text.substr(0, cut) + ending;
+      try {
+        const YamlDocument doc = YamlDocument::Parse(cutText, "Settings/settings.yaml");
+        ADD_FAILURE() << "accepted the text cut at " << cut << ":\n" << cutText;
+      } catch (const ResourceError& e) {
+        EXPECT_EQ(e.file(), "Settings/settings.yaml");
+        EXPECT_GT(e.line(), 0) << e.what();
+      }
     }
   }
 }
