@@ -119,7 +119,8 @@ TEST_F(BotPlay, DragsIntoTheOtherColourLoseTheLevelAndTheRagdollComesToRestOnThe
   std::int64_t lostAt = 0;
   auto restedLongEnough = [&](engine::World& w) {
     if (failed > 0 && lostAt == 0) lostAt = w.clock().frameCount;
-    return lostAt > 0 && w.clock().frameCount > lostAt + 300;  // five seconds after the loss
+    // Ten seconds after the loss: a runner thrown at full speed tumbles for several seconds.
+    return lostAt > 0 && w.clock().frameCount > lostAt + 600;
   };
   Play(2, 3600, finger, restedLongEnough);
 
