@@ -29,10 +29,14 @@ class Input {
 
   /// Host side: reports one pointer event for the coming frame.
   void Push(const PointerEvent& event);
+  /// Host side: the platform's Back was pressed for the coming frame (Esc on a desktop, the Back
+  /// button on a phone).
+  void PushBack() { backPressed_ = true; }
   /// Host side: forgets this frame's events (the world calls it when a frame ends).
   void EndFrame() {
     events_.clear();
     text_.clear();
+    backPressed_ = false;
   }
 
   /// Host side: text typed on a keyboard for the coming frame (UTF-8; "\b" for a backspace,
@@ -44,6 +48,8 @@ class Input {
   /// This frame's pointer events, in the order they happened.
   const std::vector<PointerEvent>& events() const { return events_; }
   bool pointerPressed() const { return pressed_; }
+  /// Back was pressed this frame.
+  bool backPressed() const { return backPressed_; }
   Vector2 pointerPosition() const { return position_; }
 
   // Screen, in pixels.
@@ -59,6 +65,7 @@ class Input {
   std::vector<PointerEvent> events_;
   std::string text_;
   bool pressed_ = false;
+  bool backPressed_ = false;
   Vector2 position_;
   int screenWidth_ = 1080;
   int screenHeight_ = 1920;

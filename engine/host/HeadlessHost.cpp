@@ -27,6 +27,7 @@ std::int64_t HeadlessHost::Run(World& world) {
         case ScriptedEvent::Kind::Pause: world.NotifyPause(e.state); break;
         case ScriptedEvent::Kind::Quit: quit = true; break;
         case ScriptedEvent::Kind::FrameTime: frameSeconds = e.seconds; break;
+        case ScriptedEvent::Kind::Back: world.input().PushBack(); break;
         case ScriptedEvent::Kind::Screen:
           if (e.width != world.input().screenWidth() || e.height != world.input().screenHeight()) {
             world.input().SetScreen(e.width, e.height, world.input().dpi());

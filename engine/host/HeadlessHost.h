@@ -19,6 +19,7 @@ struct ScriptedEvent {
     Quit,       ///< the run ends before this frame
     FrameTime,  ///< this frame and the following ones last `seconds`
     Screen,     ///< the screen is `width` x `height` pixels from this frame on
+    Back,       ///< the platform's Back is pressed for this frame
   };
   std::int64_t frame = 1;  ///< delivered just before this frame runs (frames count from 1)
   Kind kind = Kind::Pointer;

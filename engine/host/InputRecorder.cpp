@@ -40,6 +40,12 @@ void InputRecorder::RecordFrame() {
     lastWidth_ = e.width;
     lastHeight_ = e.height;
   }
+  if (input.backPressed()) {
+    ScriptedEvent e;
+    e.frame = frame;
+    e.kind = ScriptedEvent::Kind::Back;
+    recording_.events.push_back(e);
+  }
   for (const PointerEvent& pointer : input.events()) {
     ScriptedEvent e;
     e.frame = frame;

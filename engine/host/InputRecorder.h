@@ -3,8 +3,9 @@
 // InputRecording.
 //
 // It sits below the pointer: at the start of every frame (the Input phase, after the host and
-// any bot have pushed the frame's pointer events) it copies the frame's pointer events, and the
-// frame's length and the screen size whenever they change; as a component it also hears the
+// any bot have pushed the frame's pointer events) it copies the frame's pointer events and presses
+// of Back, and the frame's length and the screen size whenever they change; as a component it
+// also hears the
 // focus and pause notifications. A replay fed with the recording therefore gets exactly what
 // the game got, whoever moved the pointer.
 //

@@ -118,6 +118,7 @@ std::string InputRecording::ToText() const {
       case ScriptedEvent::Kind::Screen:
         out += "s " + frame + " " + std::to_string(e.width) + " " + std::to_string(e.height);
         break;
+      case ScriptedEvent::Kind::Back: out += "b " + frame; break;
       case ScriptedEvent::Kind::Quit: continue;  // a run's end is its frame count
     }
     out += '\n';
@@ -246,6 +247,8 @@ InputRecording InputRecording::FromText(const std::string& text, const std::stri
       e.kind = ScriptedEvent::Kind::FrameTime;
       e.seconds = reader.Number<float>("seconds");
       if (!(e.seconds > 0.0f && e.seconds <= 10.0f)) reader.Fail("a frame length outside (0, 10] seconds");
+    } else if (key == "b") {
+      e.kind = ScriptedEvent::Kind::Back;
     } else if (key == "s") {
       e.kind = ScriptedEvent::Kind::Screen;
       e.width = reader.Number<int>("width");

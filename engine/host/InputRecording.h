@@ -3,8 +3,8 @@
 // exactly on the same build.
 //
 // A recording holds the build that made it, the random seed, the level the run started at, the
-// number of frames, and, with the frame each belongs to, every pointer event, focus and pause
-// notification, change of frame length and change of screen size. Its events are HeadlessHost
+// number of frames, and, with the frame each belongs to, every pointer event, press of Back, focus
+// and pause notification, change of frame length and change of screen size. Its events are HeadlessHost
 // script events, so a replay is a HeadlessHost fed with them. A final state digest (whatever the
 // application computes from its state after the last frame) lets a replay check it came out the
 // same.
@@ -21,6 +21,7 @@
 //   p 120 down 540 400        pointer down / move / up at x, y (pixels, origin bottom left)
 //   f 300 0                   focus lost (1: gained) before frame 300
 //   z 300 1                   paused (0: resumed) before frame 300
+//   b 420                     Back pressed (Esc) for frame 420
 //   state 9f1c0a33b2d4e5f6
 //   end 4c6f0be2a1d3e597      FNV-1a 64 of every byte before this line
 //

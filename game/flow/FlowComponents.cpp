@@ -4,6 +4,8 @@
 #include "engine/resources/Fields.h"
 #include "game/flow/LevelNumber.h"
 #include "game/flow/panels/Currency.h"
+#include "game/flow/popups/PausePopup.h"
+#include "game/flow/popups/SettingsPopup.h"
 #include "game/flow/screens/Fade.h"
 #include "game/flow/screens/Finish.h"
 #include "game/flow/screens/Game.h"
@@ -20,6 +22,8 @@ void RegisterFlowComponents(engine::ComponentRegistry& registry) {
   registry.Add<Screens::Fade>("Orvane.Application.Screens.Fade");
   registry.Add<Panels::Currency>("Orvane.Application.Panels.Currency");
   registry.Add<LevelNumber>("Orvane.Application.LevelNumber");
+  registry.Add<Popups::PausePopup>("Orvane.Application.Popups.PausePopup");
+  registry.Add<Popups::SettingsPopup>("Orvane.Application.Popups.SettingsPopup");
 }
 
 }  // namespace Orvane::Application

@@ -2,6 +2,10 @@
 // Orvane::Application::Controllers::UIStateMachine — the game's UI machine: each global phase
 // shows its screen (Menu, Game, Finish); the Fade screen comes on top of that on request.
 //
+// Back (Esc) closes the top popup; during a level with no popup it opens the pause popup; on
+// the other screens it ends the application. Losing focus (or going to the background) during a
+// level opens the pause popup too, unless the settings turned that off.
+//
 // Its states are the game's screens and popups (GameClasses()), plus the declared UI state
 // Finish, which replaces the Finish screen's plain state: closing it returns the global machine
 // to Menu instead of going back a screen. The machine binds its own GlobalState... methods when it
@@ -37,11 +41,19 @@ class UIStateMachine : public BaseUIStateMachine {
   /// The game's screen, popup and declared UI-state classes, in declaration order.
   static std::span<const UIClass> GameClasses();
 
+  /// Per frame: Back (see above).
+  void OnUpdate();
+  /// Focus lost or paused by the platform (see above).
+  void OnApplicationPaused(bool state);
+
  protected:
   /// The single-instance check, then this machine's global-state methods bound.
   void OnConstructed() override;
 
  private:
+  /// The global machine is in Game.
+  static bool IsGlobalGame();
+
   void GlobalStateMenuEnter();
   void GlobalStateMenuExit() {}
   void GlobalStateMenuUpdate() {}

@@ -106,7 +106,7 @@ struct SdlHost::Impl {
         case SDL_QUIT: return false;
         case SDL_KEYDOWN:
           if (e.key.repeat != 0) break;
-          if (e.key.keysym.sym == SDLK_ESCAPE) world.RequestQuit();  // the pause menu comes with the UI
+          if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) world.input().PushBack();
           if (e.key.keysym.sym == SDLK_F12) screenshotRequested = true;
           if (e.key.keysym.sym == SDLK_BACKSPACE) world.input().PushText("\b");
           if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) world.input().PushText("\n");

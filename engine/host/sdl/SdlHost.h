@@ -5,8 +5,9 @@
 // The window is resizable and high-DPI aware: the world's screen is the drawable size in
 // pixels. Frames are paced by vsync and capped at the display's refresh rate. Mouse and touch
 // reach engine::Input as one pointer (pixels, origin bottom-left; the first finger only).
-// Esc asks the world to quit; F12 writes a screenshot PNG into the data directory's screenshots
-// folder (engine::Screenshots; one that cannot be written is logged and play goes on). Focus
+// Esc (or a phone's Back) reaches the world's input as Back; F12 writes a screenshot PNG into the
+// data directory's screenshots folder (engine::Screenshots; one that cannot be written is logged
+// and play goes on). Focus
 // changes become World::NotifyFocus, minimising and restoring World::NotifyPause.
 
 #include <cstdint>

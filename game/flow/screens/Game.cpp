@@ -5,7 +5,9 @@
 #include "framework/kernel/Events.h"
 #include "framework/resources/Develop.h"
 #include "game/flow/LevelsManager.h"
+#include "framework/statemachines/BaseUIStateMachine.h"
 #include "game/flow/RequiredField.h"
+#include "game/flow/popups/PausePopup.h"
 
 namespace Orvane::Application::Screens {
 
@@ -13,6 +15,7 @@ void Game::VisitFields(engine::FieldVisitor& v, Game& g) {
   Presentation::VisitFields(v, g);
   v.Field("buttonRestart", g.buttonRestart);
   v.Field("buttonSucceed", g.buttonSucceed);
+  v.Field("buttonPause", g.buttonPause);
 }
 
 void Game::Awake() {
@@ -21,6 +24,7 @@ void Game::Awake() {
   RequireField(*this, "Game", bool(buttonSucceed), "buttonSucceed");
   buttonRestart->pointerClick += Bind<&Game::OnLevelRestartButtonClick>(this);
   buttonSucceed->pointerClick += Bind<&Game::OnLevelSucceedButtonClick>(this);
+  if (buttonPause) buttonPause->pointerClick += Bind<&Game::OnPauseButtonClick>(this);
   SetButtonResetActualState();
 }
 
@@ -42,6 +46,8 @@ void Game::SetButtonResetActualState() {
 void Game::OnLevelRestartButtonClick() { Managers::LevelsManager::PerformLevelFailed(); }
 
 void Game::OnLevelSucceedButtonClick() { Managers::LevelsManager::PerformLevelSucceed(); }
+
+void Game::OnPauseButtonClick() { BaseUIStateMachine::GetInstance().ShowPopup<Popups::PausePopup>(); }
 
 void Game::Subscribe() {
   Screen::Subscribe();

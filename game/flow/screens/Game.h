@@ -21,6 +21,7 @@ class Game : public Screen {
   // Template fields, in order.
   engine::ComponentRef<Entities::Button> buttonRestart;  ///< fails the level
   engine::ComponentRef<Entities::Button> buttonSucceed;  ///< succeeds the level
+  engine::ComponentRef<Entities::Button> buttonPause;    ///< opens the pause popup (optional)
 
   static void VisitFields(engine::FieldVisitor& v, Game& g);
 
@@ -31,6 +32,8 @@ class Game : public Screen {
   /// The buttons' clicks: LevelsManager::PerformLevelFailed() / PerformLevelSucceed().
   void OnLevelRestartButtonClick();
   void OnLevelSucceedButtonClick();
+  /// The pause button's click: the pause popup.
+  void OnPauseButtonClick();
 
   /// The presentation's subscriptions, then DevelopEnabled and DevelopDisabled.
   void Subscribe() override;

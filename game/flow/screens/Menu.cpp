@@ -1,19 +1,26 @@
 #include "game/flow/screens/Menu.h"
 
 #include "engine/resources/Fields.h"
+#include "framework/entities/Button.h"
+#include "framework/statemachines/BaseUIStateMachine.h"
 #include "game/flow/RequiredField.h"
+#include "game/flow/popups/SettingsPopup.h"
 
 namespace Orvane::Application::Screens {
 
 void Menu::VisitFields(engine::FieldVisitor& v, Menu& m) {
   Presentation::VisitFields(v, m);
   v.Field("text", m.text);
+  v.Field("buttonSettings", m.buttonSettings);
 }
 
 void Menu::Awake() {
   Screen::Awake();
   RequireField(*this, "Menu", bool(text), "text");
+  if (buttonSettings) buttonSettings->pointerClick += Bind<&Menu::OnSettingsButtonClick>(this);
 }
+
+void Menu::OnSettingsButtonClick() { BaseUIStateMachine::GetInstance().ShowPopup<Popups::SettingsPopup>(); }
 
 void Menu::OnCreate() {
   Screen::OnCreate();

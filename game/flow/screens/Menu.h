@@ -9,17 +9,24 @@ namespace engine {
 class FieldVisitor;
 }  // namespace engine
 
+namespace Orvane::Entities {
+class Button;
+}  // namespace Orvane::Entities
+
 namespace Orvane::Application::Screens {
 
 class Menu : public Screen {
  public:
   // Template fields, in order.
   engine::ComponentRef<Entities::Node> text;  ///< the menu's prompt
+  engine::ComponentRef<Entities::Button> buttonSettings;  ///< opens the settings popup (optional)
 
   static void VisitFields(engine::FieldVisitor& v, Menu& m);
 
   /// The prompt transparent and inactive.
   virtual void OnReset();
+  /// The settings button's click: the settings popup.
+  void OnSettingsButtonClick();
 
   /// Node behaviour, then OnReset().
   void OnCreate() override;

@@ -84,6 +84,7 @@ TEST(InputRecording, WhatTheRecorderHearsReplaysIntoTheSameRecording) {
       Notification(4, ScriptedEvent::Kind::Pause, true),
       FrameTime(5, 0.0333333f),
       Notification(6, ScriptedEvent::Kind::Pause, false),
+      Notification(6, ScriptedEvent::Kind::Back, false),
       Pointer(7, PointerEvent::Kind::Up, 1e-7f, 1919.99f),
   };
   InputRecording first = RecordRun(script, 8, true);

@@ -36,6 +36,7 @@ class Recorder final : public Component {
  protected:
   void Update() override {
     for (const PointerEvent& e : world().input().events()) pointer.push_back(e);
+    if (world().input().backPressed()) notes.push_back("back");
   }
   void OnApplicationFocus(bool focus) override { notes.push_back(focus ? "focus" : "blur"); }
   void OnApplicationPause(bool paused) override { notes.push_back(paused ? "pause" : "resume"); }
@@ -147,9 +148,13 @@ TEST_F(SdlHostTest, PlatformEventsBecomePointerEventsAndNotifications) {
       key.type = SDL_KEYDOWN;
       key.key.keysym.sym = SDLK_ESCAPE;
       push(key);
+    } else if (frame == 5) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      push(quit);
     }
   };
-  EXPECT_EQ(host->Run(world), 5);  // Esc ends the run after the frame it arrived in
+  EXPECT_EQ(host->Run(world), 5);  // Esc reaches frame 5 as Back; closing the window ends the run
 
   ASSERT_EQ(recorder->pointer.size(), 3u);
   EXPECT_EQ(recorder->pointer[0].kind, PointerEvent::Kind::Down);
@@ -157,7 +162,7 @@ TEST_F(SdlHostTest, PlatformEventsBecomePointerEventsAndNotifications) {
   EXPECT_EQ(recorder->pointer[1].kind, PointerEvent::Kind::Move);
   EXPECT_EQ(recorder->pointer[1].position, Vector2(16, 60));  // three motions, one move
   EXPECT_EQ(recorder->pointer[2].kind, PointerEvent::Kind::Up);
-  EXPECT_EQ(recorder->notes, (std::vector<std::string>{"blur", "pause", "resume", "focus", "quit"}));
+  EXPECT_EQ(recorder->notes, (std::vector<std::string>{"blur", "pause", "resume", "focus", "back", "quit"}));
   const auto shots = folder / "data" / "screenshots";
   ASSERT_TRUE(std::filesystem::is_directory(shots));
   int pngs = 0;

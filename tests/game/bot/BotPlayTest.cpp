@@ -27,6 +27,7 @@
 #include "framework/LoadEntryPoints.h"
 #include "framework/kernel/Events.h"
 #include "framework/statemachines/BaseGlobalStateMachine.h"
+#include "framework/statemachines/BaseUIStateMachine.h"
 #include "game/InitializationTable.h"
 #include "game/LoadEntryPoints.h"
 #include "game/character/CharactersManager.h"
@@ -142,6 +143,67 @@ TEST_F(BotPlay, DragsIntoTheOtherColourLoseTheLevelAndTheRagdollComesToRestOnThe
     const float height = bone->transform().position().y - road;
     EXPECT_GT(height, -0.3f) << "not through the road";
     EXPECT_LT(height, 1.5f) << "lying on it";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BotPlay, BackAndLosingFocusPauseTheLevelUntilBackAgain) {
+  audio_->Attach(world_);
+  struct Step {
+    std::int64_t frame = 0;
+    float distance = 0.0f;
+    bool paused = false;
+    std::string popups;
+  };
+  std::vector<Step> seen;
+  std::int64_t gameFrames = 0;
+  int menuFrames = 0;
+  auto finger = [&](engine::World& w) {
+    const std::string state = GlobalState();
+    const engine::Vector2 at{540, 672};
+    if (state == "Menu" && ++menuFrames % 40 == 0) {
+      w.input().Push({engine::PointerEvent::Kind::Up, at});
+      w.input().Push({engine::PointerEvent::Kind::Down, at});
+      return;
+    }
+    if (state != "Game") return;
+    ++gameFrames;
+    if (gameFrames == 60 || gameFrames == 120 || gameFrames == 240) w.input().PushBack();
+    if (gameFrames == 180) w.NotifyFocus(false);
+  };
+  auto look = [&](engine::World& w) {
+    if (gameFrames == 0 || CharactersManager::player == nullptr) return false;
+    if (gameFrames % 30 == 1 || gameFrames % 30 == 29) {
+      std::string popups;
+      for (const auto* popup : Orvane::BaseUIStateMachine::GetInstance().GetPopupsStack()) {
+        popups += std::string(popup->GetName()) + " ";
+      }
+      seen.push_back({gameFrames, CharactersManager::player->GetDistanceOnPath(), w.clock().timeScale == 0.0f, popups});
+    }
+    return gameFrames >= 300;
+  };
+  Play(1, 3000, finger, look);
+  ASSERT_FALSE(seen.empty());
+  // Running 0..60, paused by Back 60..120, running 120..180, paused by the lost focus 180..240,
+  // running again from 240.
+  for (std::size_t i = 1; i < seen.size(); ++i) {
+    const Step& a = seen[i - 1];
+    const Step& b = seen[i];
+    if (a.frame / 60 != b.frame / 60) continue;  // compare within one stretch
+    const bool pausedStretch = (a.frame >= 61 && a.frame < 120) || (a.frame >= 181 && a.frame < 240);
+    SCOPED_TRACE(testing::Message() << "frames " << a.frame << " .. " << b.frame);
+    if (pausedStretch) {
+      EXPECT_TRUE(b.paused);
+      EXPECT_EQ(b.popups, "PausePopup ");
+      EXPECT_FLOAT_EQ(b.distance, a.distance) << "game time stands still";
+    } else if (a.frame > 5) {
+      EXPECT_FALSE(b.paused);
+      EXPECT_EQ(b.popups, "");
+      EXPECT_GT(b.distance, a.distance) << "the level runs";
+    }
   }
 }
 

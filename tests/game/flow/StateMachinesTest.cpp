@@ -57,7 +57,7 @@ TEST_F(StateMachinesTest, TheUIMachineHoldsTheGameScreensAndItsOwnFinishState) {
   MakeMachines();
   EXPECT_EQ(UI().GetScreenNames(),
             (std::vector<std::string>{"Screen", "Preloader", "Menu", "Game", "Finish", "Fade"}));
-  EXPECT_EQ(UI().GetPopupNames(), std::vector<std::string>{"Popup"});
+  EXPECT_EQ(UI().GetPopupNames(), (std::vector<std::string>{"Popup", "PausePopup", "SettingsPopup"}));
   EXPECT_NE(UI().GetState<UIStateMachine::Finish>(), nullptr);  // replaces the screen's plain state
 }
 
