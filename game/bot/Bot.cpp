@@ -10,6 +10,7 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/statemachines/BaseGlobalStateMachine.h"
+#include "framework/statemachines/BaseUIStateMachine.h"
 #include "game/bot/BotEyes.h"
 #include "game/character/CharactersManager.h"
 #include "game/character/Player.h"
@@ -76,7 +77,11 @@ void Bot::Step(engine::World& world) {
   const engine::Input& input = world.input();
   const engine::Vector2 middle{static_cast<float>(input.screenWidth()) * 0.5f,
                                static_cast<float>(input.screenHeight()) * settings_.pressHeight};
-  if (state == "Game") {
+  const BaseUIStateMachine* ui = BaseUIStateMachine::FindInstance();
+  if (state == "Game" && ui != nullptr && !ui->GetPopupsStack().empty()) {
+    // Paused (the window lost focus): back to the level, as a person would.
+    world.input().PushBack();
+  } else if (state == "Game") {
     Drive(world);
   } else if (state == "Finish") {
     // Let go, look, tap; tap again if something (an advert) took the tap.

@@ -10,7 +10,8 @@
 //           the pointer by the pixels that turn the player's wanted offset there (the player's
 //           finger sensitivity), never faster than a finger's quick swipe; near a screen edge it
 //           lifts and presses again in the middle;
-//   Finish  it lets go, waits a moment, and taps the pad for the next level.
+//   Finish  it lets go, waits a moment, and taps the pad for the next level;
+//   paused  (a popup over the level) it presses Back, which resumes.
 // A press that does not lead on (something above the pad took it, such as an advert or a rating
 // prompt) is let go; the bot taps the prompt's dismissing button when it finds one (named Later,
 // Close, Skip, No or NotNow) and tries again a moment later.
