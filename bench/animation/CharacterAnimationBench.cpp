@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/SummaryReporter.h"
 #include "engine/animation/AnimationBinding.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -116,26 +117,7 @@ void BM_CharacterFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CharacterFrame)->Unit(benchmark::kMicrosecond);
 
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  struct Result {
-    double ns = 0.0;
-    double allocs = 0.0;
-  };
-  std::map<std::string, Result> results;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      Result& res = results[run.run_name.function_name];
-      res.ns = run.GetAdjustedRealTime();
-      if (run.time_unit == benchmark::kMicrosecond) res.ns *= 1000.0;
-      const auto a = run.counters.find("allocs_per_iter");
-      res.allocs = a != run.counters.end() ? a->second.value : 0.0;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+using bench::SummaryReporter;
 
 }  // namespace
 

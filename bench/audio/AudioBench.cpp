@@ -12,6 +12,8 @@
 // print the ratios and the goals.
 
 #include <benchmark/benchmark.h>
+
+#include "bench/common/SummaryReporter.h"
 #include <unistd.h>
 
 #include <atomic>
@@ -214,26 +216,7 @@ void BM_Play_OpenAL(benchmark::State& state) { Play(state, AudioBackend::WaveFil
 BENCHMARK(BM_Play_Null);
 BENCHMARK(BM_Play_OpenAL);
 
-// Keeps each benchmark's time per iteration (ns) and counters for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  struct Result {
-    double ns = 0.0;
-    double allocs = 0.0;
-  };
-  std::map<std::string, Result> results;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      Result& r = results[run.run_name.function_name];
-      r.ns = run.GetAdjustedRealTime();
-      const auto a = run.counters.find("allocs_per_iter");
-      r.allocs = a != run.counters.end() ? a->second.value : 0.0;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+using bench::SummaryReporter;
 
 }  // namespace
 

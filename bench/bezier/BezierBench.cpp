@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/SummaryReporter.h"
 #include "engine/bezier/BezierPath.h"
 #include "engine/bezier/VertexPath.h"
 
@@ -95,27 +96,7 @@ void BM_SampleTrack(benchmark::State& state) {
 }
 BENCHMARK(BM_SampleTrack)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration (ns) and counters for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  struct Result {
-    double ns = 0.0;
-    double allocs = 0.0;
-  };
-  std::map<std::string, Result> results;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      Result& r = results[run.run_name.function_name];
-      r.ns = run.GetAdjustedRealTime();
-      if (run.time_unit == benchmark::kMicrosecond) r.ns *= 1000.0;
-      const auto a = run.counters.find("allocs_per_iter");
-      r.allocs = a != run.counters.end() ? a->second.value : 0.0;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+using bench::SummaryReporter;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/SummaryReporter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -95,25 +96,7 @@ void BM_DecisionOverTheWholeLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_DecisionOverTheWholeLevel)->Unit(benchmark::kNanosecond);
 
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  struct Result {
-    double ns = 0.0;
-    double allocs = 0.0;
-  };
-  std::map<std::string, Result> results;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      Result& r = results[run.run_name.function_name];
-      r.ns = run.GetAdjustedRealTime();
-      const auto a = run.counters.find("allocs_per_iter");
-      r.allocs = a != run.counters.end() ? a->second.value : 0.0;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+using bench::SummaryReporter;
 
 }  // namespace
 

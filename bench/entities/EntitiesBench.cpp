@@ -27,6 +27,7 @@
 #include "framework/entities/Node.h"
 #include "framework/entities/TweensManager.h"
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/SummaryReporter.h"
 
 namespace {
 using orvane::bench::allocations;
@@ -123,33 +124,14 @@ BENCHMARK(BM_Frame_EngineSequences)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_EntitySequences)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_EntitySequencesWithRestarts)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration (ns) and counters for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  struct Result {
-    double ns = 0.0;
-    double allocs = 0.0;
-  };
-  std::map<std::string, Result> results;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      Result& r = results[run.run_name.function_name];
-      r.ns = run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMicrosecond ? 1000.0 : 1.0);
-      const auto a = run.counters.find("allocs_per_frame");
-      r.allocs = a != run.counters.end() ? a->second.value : 0.0;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+using bench::SummaryReporter;
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  SummaryReporter reporter;
+  SummaryReporter reporter("allocs_per_frame");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 

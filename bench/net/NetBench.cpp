@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/SummaryReporter.h"
 #include "engine/core/World.h"
 #include "engine/net/HttpClient.h"
 #include "tests/engine/net/LoopbackServer.h"
@@ -55,25 +56,7 @@ void BM_Frame_TenInFlight(benchmark::State& state) { Frames(state, 10); }
 BENCHMARK(BM_Frame_NothingInFlight);
 BENCHMARK(BM_Frame_TenInFlight);
 
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  struct Result {
-    double ns = 0.0;
-    double allocs = 0.0;
-  };
-  std::map<std::string, Result> results;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      Result& r = results[run.run_name.function_name];
-      r.ns = run.GetAdjustedRealTime();
-      const auto a = run.counters.find("allocs_per_iter");
-      r.allocs = a != run.counters.end() ? a->second.value : 0.0;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+using bench::SummaryReporter;
 
 }  // namespace
 

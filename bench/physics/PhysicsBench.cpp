@@ -36,6 +36,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/SummaryReporter.h"
 
 namespace {
 using orvane::bench::allocations;
@@ -384,27 +385,7 @@ BENCHMARK(BM_Step_PhysicsWorld)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->Re
 BENCHMARK(BM_Queries_Bullet)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_Queries_PhysicsWorld)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3);
 
-// Keeps each benchmark's median time per step (ns) and its allocations for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  struct Result {
-    double ns = 0.0;
-    double allocs = 0.0;
-  };
-  std::map<std::string, Result> results;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      if (run.run_type != Run::RT_Aggregate && run.repetitions > 1) continue;
-      Result& r = results[run.run_name.function_name];
-      r.ns = run.GetAdjustedRealTime() * 1000.0;  // reported in microseconds
-      const auto a = run.counters.find("allocs_per_step");
-      r.allocs = a != run.counters.end() ? a->second.value : 0.0;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+using bench::SummaryReporter;
 
 }  // namespace
 
@@ -412,7 +393,7 @@ int main(int argc, char** argv) {
   btAlignedAllocSetCustom(&CountedBulletAlloc, &BulletFree);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  SummaryReporter reporter;
+  SummaryReporter reporter("allocs_per_step");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 

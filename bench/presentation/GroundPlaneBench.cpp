@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/SummaryReporter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Transform.h"
@@ -93,23 +94,7 @@ void BM_MeshVerticesOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_MeshVerticesOnly);
 
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  struct Result {
-    double ns = 0;
-    double allocs = 0;
-  };
-  std::map<std::string, Result> results;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      Result& r = results[run.run_name.function_name];
-      r.ns = run.GetAdjustedRealTime();
-      const auto a = run.counters.find("allocs_per_iter");
-      r.allocs = a != run.counters.end() ? a->second.value : 0.0;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+using bench::SummaryReporter;
 
 }  // namespace
 

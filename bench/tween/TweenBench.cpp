@@ -22,6 +22,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenEngine.h"
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/SummaryReporter.h"
 
 namespace {
 using orvane::bench::allocations;
@@ -159,26 +160,7 @@ BENCHMARK(BM_Step_Tweeny)->Arg(kTweens)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_StartSequenceOfThree)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_StartSequenceOfThreeFloats)->Unit(benchmark::kNanosecond);
 
-// Keeps each benchmark's time per iteration (ns) and counters for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  struct Result {
-    double ns = 0.0;
-    double allocs = 0.0;
-  };
-  std::map<std::string, Result> results;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      Result& r = results[run.run_name.function_name];
-      r.ns = run.GetAdjustedRealTime();
-      const auto a = run.counters.find("allocs_per_iter");
-      r.allocs = a != run.counters.end() ? a->second.value : 0.0;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+using bench::SummaryReporter;
 
 }  // namespace
 
