@@ -117,7 +117,7 @@ void BM_CharacterFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CharacterFrame)->Unit(benchmark::kMicrosecond);
 
-using bench::SummaryReporter;
+using orvane::bench::SummaryReporter;
 
 }  // namespace
 

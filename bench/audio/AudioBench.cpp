@@ -216,7 +216,7 @@ void BM_Play_OpenAL(benchmark::State& state) { Play(state, AudioBackend::WaveFil
 BENCHMARK(BM_Play_Null);
 BENCHMARK(BM_Play_OpenAL);
 
-using bench::SummaryReporter;
+using orvane::bench::SummaryReporter;
 
 }  // namespace
 

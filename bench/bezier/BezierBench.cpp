@@ -96,7 +96,7 @@ void BM_SampleTrack(benchmark::State& state) {
 }
 BENCHMARK(BM_SampleTrack)->Unit(benchmark::kMicrosecond);
 
-using bench::SummaryReporter;
+using orvane::bench::SummaryReporter;
 
 }  // namespace
 

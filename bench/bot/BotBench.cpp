@@ -96,7 +96,7 @@ void BM_DecisionOverTheWholeLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_DecisionOverTheWholeLevel)->Unit(benchmark::kNanosecond);
 
-using bench::SummaryReporter;
+using orvane::bench::SummaryReporter;
 
 }  // namespace
 

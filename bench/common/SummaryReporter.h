@@ -1,5 +1,5 @@
 #pragma once
-// bench::SummaryReporter — the console reporter of a bench that prints ratios last: it reports as
+// orvane::bench::SummaryReporter — the console reporter of a bench that prints ratios last: it reports as
 // usual and keeps, per benchmark function, the time per iteration in nanoseconds (the median
 // when repeated) and one counter, the allocations per iteration by default.
 
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace bench {
+namespace orvane::bench {
 
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
@@ -40,4 +40,4 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   std::string counter_;
 };
 
-}  // namespace bench
+}  // namespace orvane::bench

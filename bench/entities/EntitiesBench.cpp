@@ -124,7 +124,7 @@ BENCHMARK(BM_Frame_EngineSequences)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_EntitySequences)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_EntitySequencesWithRestarts)->Unit(benchmark::kMicrosecond);
 
-using bench::SummaryReporter;
+using orvane::bench::SummaryReporter;
 
 }  // namespace
 

@@ -56,7 +56,7 @@ void BM_Frame_TenInFlight(benchmark::State& state) { Frames(state, 10); }
 BENCHMARK(BM_Frame_NothingInFlight);
 BENCHMARK(BM_Frame_TenInFlight);
 
-using bench::SummaryReporter;
+using orvane::bench::SummaryReporter;
 
 }  // namespace
 

@@ -385,7 +385,7 @@ BENCHMARK(BM_Step_PhysicsWorld)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->Re
 BENCHMARK(BM_Queries_Bullet)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_Queries_PhysicsWorld)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3);
 
-using bench::SummaryReporter;
+using orvane::bench::SummaryReporter;
 
 }  // namespace
 

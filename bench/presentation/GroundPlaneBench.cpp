@@ -94,7 +94,7 @@ void BM_MeshVerticesOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_MeshVerticesOnly);
 
-using bench::SummaryReporter;
+using orvane::bench::SummaryReporter;
 
 }  // namespace
 

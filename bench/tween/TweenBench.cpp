@@ -160,7 +160,7 @@ BENCHMARK(BM_Step_Tweeny)->Arg(kTweens)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_StartSequenceOfThree)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_StartSequenceOfThreeFloats)->Unit(benchmark::kNanosecond);
 
-using bench::SummaryReporter;
+using orvane::bench::SummaryReporter;
 
 }  // namespace
 
