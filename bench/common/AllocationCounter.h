@@ -1,5 +1,5 @@
 #pragma once
-// Counts the heap allocations of a benchmark binary: linking bench_allocation_counter replaces the
+// Counts the heap allocations of a bench or test binary: linking bench_allocation_counter replaces the
 // global operator new and delete (every form) with ones that count and use malloc/free.
 //
 //   const long before = orvane::bench::allocations;

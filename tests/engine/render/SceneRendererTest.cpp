@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/common/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -22,18 +23,10 @@
 #include "engine/render/Texture.h"
 #include "engine/render/null/NullRenderDevice.h"
 
-// Counts heap allocations so that a test can show a steady frame makes none.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// Every form of the global operator new counts into orvane::bench::allocations (linked in).
 namespace {
-std::atomic<long> allocations{0};
+using orvane::bench::allocations;
 }
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace engine {
 namespace {
