@@ -71,20 +71,6 @@ float AnimationClip::WrapTime(float time) const {
 
 namespace {
 
-void OnlyKeys(const YamlNode& map, std::initializer_list<const char*> allowed) {
-  if (!map.IsMap()) map.Fail("expected a map, got " + map.Describe());
-  for (std::size_t i = 0; i < map.size(); ++i) {
-    const std::string_view key = map.KeyAt(i).Scalar();
-    bool known = false;
-    for (const char* a : allowed) known = known || key == a;
-    if (!known) {
-      std::string list;
-      for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
-      map.KeyAt(i).Fail("unknown key \"" + std::string(key) + "\"; expected one of: " + list);
-    }
-  }
-}
-
 float Number(const YamlNode& node) {
   if (!node.IsScalar()) node.Fail("expected a number, got " + node.Describe());
   const std::string text(node.Scalar());
@@ -112,7 +98,7 @@ Vector4 Value(const YamlNode& node, CurveProperty property) {
 }
 
 AnimationCurve ParseCurve(const YamlNode& node) {
-  OnlyKeys(node, {"path", "property", "name", "interpolation", "keys"});
+  node.RequireOnlyKeys({"path", "property", "name", "interpolation", "keys"});
   AnimationCurve c;
   if (const YamlNode path = node.Find("path"); path && !path.IsNull()) c.path = std::string(path.Scalar());
   if (c.path == ".") c.path.clear();
@@ -159,7 +145,7 @@ AnimationCurve ParseCurve(const YamlNode& node) {
 AnimationClip ParseClip(std::string_view text, const std::string& fileName, std::string name) {
   const YamlDocument doc = YamlDocument::Parse(text, fileName);
   const YamlNode root = doc.root();
-  OnlyKeys(root, {"length", "wrap", "curves"});
+  root.RequireOnlyKeys({"length", "wrap", "curves"});
   float length = 0.0f;
   if (const YamlNode l = root.Find("length")) {
     length = Number(l);

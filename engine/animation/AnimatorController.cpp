@@ -10,20 +10,6 @@
 namespace engine {
 namespace {
 
-void OnlyKeys(const YamlNode& map, std::initializer_list<const char*> allowed) {
-  if (!map.IsMap()) map.Fail("expected a map, got " + map.Describe());
-  for (std::size_t i = 0; i < map.size(); ++i) {
-    const std::string_view key = map.KeyAt(i).Scalar();
-    bool known = false;
-    for (const char* a : allowed) known = known || key == a;
-    if (!known) {
-      std::string list;
-      for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
-      map.KeyAt(i).Fail("unknown key \"" + std::string(key) + "\"; expected one of: " + list);
-    }
-  }
-}
-
 bool ParseFloat(std::string_view text, float& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
@@ -120,7 +106,7 @@ std::vector<const AnimationClip*> AnimatorController::Clips() const {
 AnimatorController ParseAnimatorController(std::string_view text, const std::string& fileName, std::string name, const ClipLookup& clips) {
   const YamlDocument doc = YamlDocument::Parse(text, fileName);
   const YamlNode root = doc.root();
-  OnlyKeys(root, {"parameters", "defaultState", "states", "transitions"});
+  root.RequireOnlyKeys({"parameters", "defaultState", "states", "transitions"});
   AnimatorController c;
   c.name = std::move(name);
 
@@ -149,7 +135,7 @@ AnimatorController ParseAnimatorController(std::string_view text, const std::str
   if (!states.IsSequence() || states.size() == 0) states.Fail("expected a list of states");
   for (std::size_t i = 0; i < states.size(); ++i) {
     const YamlNode s = states[i];
-    OnlyKeys(s, {"name", "clip", "blend", "loop", "speed"});
+    s.RequireOnlyKeys({"name", "clip", "blend", "loop", "speed"});
     AnimatorState state;
     const YamlNode stateName = Required(s, "name");
     state.name = std::string(stateName.Scalar());
@@ -162,12 +148,12 @@ AnimatorController ParseAnimatorController(std::string_view text, const std::str
     if ((clip && blend) || (!clip && !blend)) s.Fail("a state has either a \"clip\" or a \"blend\" tree");
     if (clip) state.motions.push_back({Clip(clip, clips), 0.0f});
     if (blend) {
-      OnlyKeys(blend, {"parameter", "clips"});
+      blend.RequireOnlyKeys({"parameter", "clips"});
       state.blendParameter = FloatParameter(Required(blend, "parameter"), c);
       const YamlNode list = Required(blend, "clips");
       if (!list.IsSequence() || list.size() == 0) list.Fail("expected a list of {clip, threshold}");
       for (std::size_t m = 0; m < list.size(); ++m) {
-        OnlyKeys(list[m], {"clip", "threshold"});
+        list[m].RequireOnlyKeys({"clip", "threshold"});
         state.motions.push_back({Clip(Required(list[m], "clip"), clips), Number(Required(list[m], "threshold"))});
       }
       std::stable_sort(state.motions.begin(), state.motions.end(), [](const AnimatorMotion& a, const AnimatorMotion& b) { return a.threshold < b.threshold; });
@@ -183,7 +169,7 @@ AnimatorController ParseAnimatorController(std::string_view text, const std::str
     if (!transitions.IsSequence()) transitions.Fail("expected a list of transitions");
     for (std::size_t i = 0; i < transitions.size(); ++i) {
       const YamlNode t = transitions[i];
-      OnlyKeys(t, {"from", "to", "when", "exitTime", "duration"});
+      t.RequireOnlyKeys({"from", "to", "when", "exitTime", "duration"});
       AnimatorTransition tr;
       const YamlNode from = Required(t, "from");
       if (from.Scalar() != "any") {

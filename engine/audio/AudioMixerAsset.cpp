@@ -14,20 +14,6 @@
 namespace engine {
 namespace {
 
-void OnlyKeys(const YamlNode& map, std::initializer_list<const char*> allowed) {
-  if (!map.IsMap()) map.Fail("expected a map, got " + map.Describe());
-  for (std::size_t i = 0; i < map.size(); ++i) {
-    const std::string_view key = map.KeyAt(i).Scalar();
-    bool known = false;
-    std::string list;
-    for (const char* a : allowed) {
-      known = known || key == a;
-      list += std::string(list.empty() ? "" : ", ") + a;
-    }
-    if (!known) map.KeyAt(i).Fail("unknown key \"" + std::string(key) + "\"; expected one of: " + list);
-  }
-}
-
 std::string Name(const YamlNode& map, const char* key) {
   const YamlNode node = map.Find(key);
   if (!node) map.Fail(std::string("missing \"") + key + "\"");
@@ -62,14 +48,14 @@ std::unique_ptr<AudioMixer> ParseAudioMixer(std::string_view text, const std::st
                                             std::string_view defaultName) {
   const YamlDocument doc = YamlDocument::Parse(text, fileName);
   const YamlNode root = doc.root();
-  OnlyKeys(root, {"name", "groups", "exposed"});
+  root.RequireOnlyKeys({"name", "groups", "exposed"});
   auto mixer = std::make_unique<AudioMixer>(root.Find("name") ? Name(root, "name") : std::string(defaultName));
 
   if (const YamlNode groups = root.Find("groups")) {
     if (!groups.IsSequence()) groups.Fail("expected a list of groups, got " + groups.Describe());
     for (std::size_t i = 0; i < groups.size(); ++i) {
       const YamlNode g = groups[i];
-      OnlyKeys(g, {"name", "parent", "volume", "mute", "lowpass"});
+      g.RequireOnlyKeys({"name", "parent", "volume", "mute", "lowpass"});
       const std::string name = Name(g, "name");
       if (mixer->FindGroup(name) != nullptr) g.Find("name").Fail("a second group \"" + name + "\"");
       AudioMixerGroup& group = mixer->AddGroup(name, Group(*mixer, g, "parent", true));
@@ -85,7 +71,7 @@ std::unique_ptr<AudioMixer> ParseAudioMixer(std::string_view text, const std::st
     if (!exposed.IsSequence()) exposed.Fail("expected a list of parameters, got " + exposed.Describe());
     for (std::size_t i = 0; i < exposed.size(); ++i) {
       const YamlNode e = exposed[i];
-      OnlyKeys(e, {"name", "group", "parameter"});
+      e.RequireOnlyKeys({"name", "group", "parameter"});
       const std::string name = Name(e, "name");
       AudioMixerGroup& group = Group(*mixer, e, "group", false);
       const std::string parameter = Name(e, "parameter");

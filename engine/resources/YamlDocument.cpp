@@ -362,6 +362,20 @@ void YamlNode::Fail(const std::string& message) const {
   throw ResourceError(fileName(), m.line, m.column, message);
 }
 
+void YamlNode::RequireOnlyKeys(std::initializer_list<const char*> allowed) const {
+  if (!IsMap()) Fail("expected a map, got " + Describe());
+  for (std::size_t i = 0; i < size(); ++i) {
+    const std::string_view key = KeyAt(i).Scalar();
+    bool known = false;
+    for (const char* a : allowed) known = known || key == a;
+    if (!known) {
+      std::string list;
+      for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
+      KeyAt(i).Fail("unknown key \"" + std::string(key) + "\"; expected one of: " + list);
+    }
+  }
+}
+
 // YamlDocument --------------------------------------------------------------------------------
 
 YamlDocument::YamlDocument() : data_(std::make_unique<Data>()) {}

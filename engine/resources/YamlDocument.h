@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -75,6 +76,9 @@ class YamlNode {
   std::string Describe() const;
   /// Throws ResourceError "file:line:column: message" at this node.
   [[noreturn]] void Fail(const std::string& message) const;
+  /// Fails unless this is a map whose keys are all among `allowed` ("unknown key "x"; expected
+  /// one of: a, b" at the offending key), so a typo in a hand-written file shows.
+  void RequireOnlyKeys(std::initializer_list<const char*> allowed) const;
 
   struct Data;  // a document's storage, defined in YamlDocument.cpp
 

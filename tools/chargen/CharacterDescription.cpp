@@ -17,20 +17,6 @@ namespace {
 
 using engine::YamlNode;
 
-void OnlyKeys(const YamlNode& map, std::initializer_list<const char*> allowed) {
-  if (!map.IsMap()) map.Fail("expected a map, got " + map.Describe());
-  for (std::size_t i = 0; i < map.size(); ++i) {
-    const std::string_view key = map.KeyAt(i).Scalar();
-    bool known = false;
-    for (const char* a : allowed) known = known || key == a;
-    if (!known) {
-      std::string list;
-      for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
-      map.KeyAt(i).Fail("unknown key \"" + std::string(key) + "\"; expected one of: " + list);
-    }
-  }
-}
-
 const YamlNode Required(const YamlNode& map, const char* key) {
   const YamlNode node = map.Find(key);
   if (!node) map.Fail(std::string("missing \"") + key + "\"");
@@ -104,14 +90,14 @@ std::vector<T> List(const YamlNode& node, F&& parse) {
 Shape ParseShape(const YamlNode& node) {
   Shape s;
   if (const YamlNode e = node.Find("ellipsoid")) {
-    OnlyKeys(node, {"ellipsoid"});
-    OnlyKeys(e, {"centre", "radii"});
+    node.RequireOnlyKeys({"ellipsoid"});
+    e.RequireOnlyKeys({"centre", "radii"});
     s.kind = Shape::Kind::Ellipsoid;
     s.centre = Vector(Required(e, "centre"));
     s.radii = Vector(Required(e, "radii"), 0.005, 5.0);
   } else if (const YamlNode c = node.Find("capsule")) {
-    OnlyKeys(node, {"capsule"});
-    OnlyKeys(c, {"from", "to", "radius"});
+    node.RequireOnlyKeys({"capsule"});
+    c.RequireOnlyKeys({"from", "to", "radius"});
     s.kind = Shape::Kind::Capsule;
     s.from = Vector(Required(c, "from"));
     s.to = Vector(Required(c, "to"));
@@ -123,7 +109,7 @@ Shape ParseShape(const YamlNode& node) {
 }
 
 Spot ParseSpot(const YamlNode& node) {
-  OnlyKeys(node, {"centre", "radii", "color", "soft"});
+  node.RequireOnlyKeys({"centre", "radii", "color", "soft"});
   Spot s;
   s.centre = Vector(Required(node, "centre"));
   s.radii = Vector(Required(node, "radii"), 0.001, 5.0);
@@ -133,7 +119,7 @@ Spot ParseSpot(const YamlNode& node) {
 }
 
 Surface ParseSurface(const YamlNode& node) {
-  OnlyKeys(node, {"material", "color", "blend", "cell", "shapes", "spots", "bones"});
+  node.RequireOnlyKeys({"material", "color", "blend", "cell", "shapes", "spots", "bones"});
   Surface s;
   s.material = Name(Required(node, "material"));
   if (const YamlNode c = node.Find("color")) s.color = ColorOf(c);
@@ -149,7 +135,7 @@ Track ParseTrack(const YamlNode& bone, const YamlNode& keys, float length) {
   Track t;
   t.bone = Name(bone);
   t.keys = List<Key>(keys, [&](const YamlNode& k) {
-    OnlyKeys(k, {"time", "rotation", "offset"});
+    k.RequireOnlyKeys({"time", "rotation", "offset"});
     Key key;
     key.time = std::min(Number(Required(k, "time"), 0.0, static_cast<double>(length) + 1e-6), length);
     if (const YamlNode r = k.Find("rotation")) key.rotation = Rotation(r);
@@ -166,7 +152,7 @@ Track ParseTrack(const YamlNode& bone, const YamlNode& keys, float length) {
 }
 
 Clip ParseClip(const YamlNode& node, std::set<std::string>& names) {
-  OnlyKeys(node, {"name", "length", "bones"});
+  node.RequireOnlyKeys({"name", "length", "bones"});
   Clip c;
   const YamlNode name = Required(node, "name");
   c.name = Name(name);
@@ -188,7 +174,7 @@ Description LoadDescription(const std::string& file) {
   try {
     const engine::YamlDocument doc = engine::YamlDocument::Parse(text.str(), file);
     const YamlNode root = doc.root();
-    OnlyKeys(root, {"output", "mesh", "bonesRoot", "referencePrefix", "surfaces", "bones", "clips"});
+    root.RequireOnlyKeys({"output", "mesh", "bonesRoot", "referencePrefix", "surfaces", "bones", "clips"});
     Description d;
     d.output = OutputPath(Required(root, "output"));
     d.meshName = Name(Required(root, "mesh"));
@@ -199,7 +185,7 @@ Description LoadDescription(const std::string& file) {
     const YamlNode bones = Required(root, "bones");
     std::set<std::string> boneNames;
     d.bones = List<Bone>(bones, [&](const YamlNode& node) {
-      OnlyKeys(node, {"name", "parent", "head", "tail"});
+      node.RequireOnlyKeys({"name", "parent", "head", "tail"});
       Bone b;
       const YamlNode name = Required(node, "name");
       b.name = Name(name);

@@ -18,20 +18,6 @@ namespace {
 
 using engine::YamlNode;
 
-void OnlyKeys(const YamlNode& map, std::initializer_list<const char*> allowed) {
-  if (!map.IsMap()) map.Fail("expected a map, got " + map.Describe());
-  for (std::size_t i = 0; i < map.size(); ++i) {
-    const std::string_view key = map.KeyAt(i).Scalar();
-    bool known = false;
-    for (const char* a : allowed) known = known || key == a;
-    if (!known) {
-      std::string list;
-      for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
-      map.KeyAt(i).Fail("unknown key \"" + std::string(key) + "\"; expected one of: " + list);
-    }
-  }
-}
-
 double Number(const YamlNode& node, double min, double max) {
   if (!node.IsScalar()) node.Fail("expected a number, got " + node.Describe());
   const std::string text(node.Scalar());
@@ -78,7 +64,7 @@ Wave ParseWave(const YamlNode& node) {
 Envelope ParseEnvelope(const YamlNode& node) {
   Envelope e;
   if (!node) return e;
-  OnlyKeys(node, {"attack", "decay", "sustain", "release"});
+  node.RequireOnlyKeys({"attack", "decay", "sustain", "release"});
   e.attack = Number(node, "attack", e.attack, 0.0, 10.0);
   e.decay = Number(node, "decay", e.decay, 0.0, 10.0);
   e.sustain = Number(node, "sustain", e.sustain, 0.0, 1.0);
@@ -98,7 +84,7 @@ void ParseFrequency(const YamlNode& node, Layer& layer) {
 }
 
 Layer ParseLayer(const YamlNode& node, double soundLength) {
-  OnlyKeys(node, {"wave", "frequency", "sweep", "start", "length", "gain", "envelope", "vibrato", "lowpass", "duty"});
+  node.RequireOnlyKeys({"wave", "frequency", "sweep", "start", "length", "gain", "envelope", "vibrato", "lowpass", "duty"});
   Layer l;
   l.wave = ParseWave(Required(node.Find("wave"), node, "wave"));
   if (l.wave != Wave::Noise) {
@@ -118,7 +104,7 @@ Layer ParseLayer(const YamlNode& node, double soundLength) {
   l.gain = Number(node, "gain", 1.0, 0.0, 4.0);
   l.envelope = ParseEnvelope(node.Find("envelope"));
   if (const YamlNode vibrato = node.Find("vibrato")) {
-    OnlyKeys(vibrato, {"rate", "depth"});
+    vibrato.RequireOnlyKeys({"rate", "depth"});
     l.vibratoHz = Number(vibrato, "rate", 5.0, 0.0, 100.0);
     l.vibratoDepth = Number(vibrato, "depth", 0.01, 0.0, 0.5);
   }
@@ -128,7 +114,7 @@ Layer ParseLayer(const YamlNode& node, double soundLength) {
 }
 
 Track ParseTrack(const YamlNode& node, Wave& waveOut) {
-  OnlyKeys(node, {"wave", "gain", "step", "envelope", "lowpass", "duty", "notes"});
+  node.RequireOnlyKeys({"wave", "gain", "step", "envelope", "lowpass", "duty", "notes"});
   Track t;
   t.wave = ParseWave(Required(node.Find("wave"), node, "wave"));
   waveOut = t.wave;
@@ -168,7 +154,7 @@ bool SafePath(std::string_view path) {
 }
 
 Sound ParseSound(const YamlNode& node, std::set<std::string>& paths) {
-  OnlyKeys(node, {"path", "length", "peak", "layers", "loop", "tempo", "tracks"});
+  node.RequireOnlyKeys({"path", "length", "peak", "layers", "loop", "tempo", "tracks"});
   Sound s;
   const YamlNode path = Required(node.Find("path"), node, "path");
   s.path = std::string(path.Scalar());
@@ -220,7 +206,7 @@ Description LoadDescription(const std::string& file) {
   try {
     const engine::YamlDocument doc = engine::YamlDocument::Parse(text.str(), file);
     const YamlNode root = doc.root();
-    OnlyKeys(root, {"rate", "sounds"});
+    root.RequireOnlyKeys({"rate", "sounds"});
     Description d;
     d.rate = static_cast<int>(Number(root, "rate", 44100, 8000, 96000));
     const YamlNode sounds = Required(root.Find("sounds"), root, "sounds");
