@@ -24,6 +24,9 @@ DecodedImage DecodeJpeg(std::span<const std::uint8_t> bytes, const std::string& 
   if (stbi_info_from_memory(bytes.data(), size, &w, &h, &channels) == 0) throw fail(stbi_failure_reason());
   if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide)
     throw fail("size " + std::to_string(w) + "x" + std::to_string(h) + " is outside 1..16384");
+  if (static_cast<std::size_t>(w) * static_cast<std::size_t>(h) > kMaxImagePixels)
+    throw fail("size " + std::to_string(w) + "x" + std::to_string(h) + " is more than " + std::to_string(kMaxImagePixels) +
+               " pixels");
   stbi_set_flip_vertically_on_load_thread(1);  // GL's rows run bottom to top
   stbi_uc* decoded = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
   if (decoded == nullptr) throw fail(stbi_failure_reason());

@@ -4,9 +4,10 @@
 //
 // A picture must arrive whole and unchanged: every chunk, ancillary ones included (tRNS and
 // friends change pixels too), has to pass its CRC, the compressed data its Adler-32 checksum,
-// and the file must run to its IEND chunk. Images wider or taller than 16384 pixels are refused
-// before anything is allocated. Every failure is a std::runtime_error naming the file and the
-// problem: "Cannot decode the image Sprites/coin.png: IDAT: CRC error".
+// and the file must run to its IEND chunk. Images wider or taller than 16384 pixels, larger
+// than `kMaxImagePixels` in all, or claiming more pixels than their compressed data could hold
+// are refused before the pixels are allocated. Every failure is a std::runtime_error naming the
+// file and the problem: "Cannot decode the image Sprites/coin.png: IDAT: CRC error".
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,10 @@
 #include <vector>
 
 namespace engine {
+
+/// The most pixels a decoded image may have: 4096 × 4096, 64 MiB of RGBA (no phone GPU this
+/// game targets samples a larger texture).
+inline constexpr std::size_t kMaxImagePixels = std::size_t{4096} * 4096;
 
 struct DecodedImage {
   int width = 0;

@@ -164,6 +164,15 @@ TEST(PngReader, DamagedFilesAreRefusedNamingTheFile) {
       {"cut inside the pixel data", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(idat + 12))},
       {"cut before the end chunk", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(iend))},
       {"wider than 16384", PngBuilder().Header(20000, 1, 8, 6).Pixels({Bytes(80000, 0)}).End()},
+      {"more than 4096x4096 pixels in all", PngBuilder().Header(8192, 4097, 1, 0).Pixels({Bytes(1024, 0)}).End()},
+      {"a text chunk claiming more bytes than the file has", [&] {
+         Bytes b = withChunk("tEXt", {'a', 0, 'b'}, false);
+         const std::size_t text = ChunkAt(b, "tEXt");
+         b[text] = 0x65;  // a length of about 1.7 GB
+         return b;
+       }()},
+      {"a header promising more rows than the file could hold",
+       PngBuilder().Header(4000, 4000, 8, 6).Pixels({Bytes(16000, 0)}).End()},
       {"not a PNG", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}},
       {"empty", Bytes{}},
   };

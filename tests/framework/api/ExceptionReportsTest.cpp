@@ -5,12 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "framework/api/ExceptionReports.h"
@@ -35,6 +36,10 @@ class Crashes : public ApiFixture, public ::testing::WithParamInterface<CrashCas
 
 TEST_P(Crashes, ACrashingChildLeavesExactlyOneReport) {
   Configure("");
+  // A forked child of a process with more threads may inherit a lock one of them held (the
+  // allocator's, say) and hang on it: the client's worker thread ends before the fork.
+  Orvane::Api::Api::SetClient(nullptr);
+  client.reset();
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -42,8 +47,19 @@ TEST_P(Crashes, ACrashingChildLeavesExactlyOneReport) {
     GetParam().crash();
     ::_exit(0);  // not reached
   }
+  // A child that hangs instead of crashing fails the case rather than the whole run.
   int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  pid_t ended = 0;
+  for (int i = 0; i < 3000 && ended == 0; ++i) {
+    ended = ::waitpid(child, &status, WNOHANG);
+    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (ended == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    FAIL() << "the child neither crashed nor ended within 30 s";
+  }
+  ASSERT_EQ(ended, child);
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), GetParam().signal);
   const auto queued = ExceptionReports::Queued();
