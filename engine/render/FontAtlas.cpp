@@ -2,9 +2,11 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_MODULE_H
 #include <stb/stb_rect_pack.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -17,12 +19,25 @@ namespace {
 constexpr char32_t kFirst = 32;
 constexpr char32_t kLast = 255;
 constexpr int kPadding = 1;  // empty pixels between glyphs, so that filtering does not bleed
+// FreeType sizes some tables from the file's own fields before checking them against the file;
+// no allocation for a font may be larger than this (a damaged file is then an error, not a
+// gigabyte request).
+constexpr long kMaxAllocation = 64L << 20;
+
+void* BoundedAlloc(FT_Memory, long size) {
+  return size > 0 && size <= kMaxAllocation ? std::malloc(static_cast<std::size_t>(size)) : nullptr;
+}
+void BoundedFree(FT_Memory, void* block) { std::free(block); }
+void* BoundedRealloc(FT_Memory, long, long size, void* block) {
+  return size > 0 && size <= kMaxAllocation ? std::realloc(block, static_cast<std::size_t>(size)) : nullptr;
+}
 
 }  // namespace
 
 // The font as FreeType reads it; the face points into `ttf`.
 struct FontAtlas::Face {
   std::vector<std::uint8_t> ttf;
+  FT_MemoryRec_ memory{nullptr, &BoundedAlloc, &BoundedFree, &BoundedRealloc};
   FT_Library library = nullptr;
   FT_Face face = nullptr;
   float scale = 1.0f;  // pixels per font unit
@@ -32,7 +47,7 @@ struct FontAtlas::Face {
   Face& operator=(const Face&) = delete;
   ~Face() {
     if (face != nullptr) FT_Done_Face(face);
-    if (library != nullptr) FT_Done_FreeType(library);
+    if (library != nullptr) FT_Done_Library(library);  // the memory record is ours
   }
 };
 
@@ -58,7 +73,9 @@ FontAtlas FontAtlas::FromMemory(std::vector<std::uint8_t> ttf, float pixelHeight
   atlas.face_ = std::make_unique<Face>();
   Face& face = *atlas.face_;
   face.ttf = std::move(ttf);
-  if (FT_Init_FreeType(&face.library) != 0) throw std::runtime_error("Font " + name + ": FreeType cannot start");
+  if (FT_New_Library(&face.memory, &face.library) != 0)
+    throw std::runtime_error("Font " + name + ": FreeType cannot start");
+  FT_Add_Default_Modules(face.library);
   const auto notAFont = [&] { return std::runtime_error("The file " + name + " is not a TrueType font"); };
   if (face.ttf.empty() ||
       FT_New_Memory_Face(face.library, face.ttf.data(), static_cast<FT_Long>(face.ttf.size()), 0, &face.face) != 0 ||
@@ -73,7 +90,8 @@ FontAtlas FontAtlas::FromMemory(std::vector<std::uint8_t> ttf, float pixelHeight
   FT_Size_RequestRec request{};
   request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
   request.height = static_cast<FT_Long>(pixelHeight * 64.0f);
-  if (FT_Request_Size(f, &request) != 0) throw std::runtime_error("Font " + name + ": cannot be set to " + std::to_string(pixelHeight) + " px");
+  if (FT_Request_Size(f, &request) != 0)
+    throw std::runtime_error("Font " + name + ": cannot be set to " + std::to_string(pixelHeight) + " px");
   atlas.ascent_ = static_cast<float>(f->ascender) * face.scale;
   atlas.descent_ = static_cast<float>(f->descender) * face.scale;
   atlas.lineHeight_ = static_cast<float>(std::max<int>(f->height, span)) * face.scale;
@@ -90,7 +108,8 @@ FontAtlas FontAtlas::FromMemory(std::vector<std::uint8_t> ttf, float pixelHeight
     Rendered& r = rendered[cp - kFirst];
     if (FT_Load_Char(f, cp, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0 || f->glyph->format != FT_GLYPH_FORMAT_BITMAP ||
         f->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
-      throw std::runtime_error("Font " + name + ": glyph U+" + std::to_string(static_cast<unsigned>(cp)) + " cannot be drawn");
+      throw std::runtime_error("Font " + name + ": glyph U+" + std::to_string(static_cast<unsigned>(cp)) +
+                               " cannot be drawn");
     }
     const FT_Bitmap& bitmap = f->glyph->bitmap;
     r.width = static_cast<int>(bitmap.width);
@@ -157,7 +176,8 @@ float FontAtlas::Kerning(char32_t left, char32_t right) const {
   FT_Face f = face_->face;
   if (!FT_HAS_KERNING(f)) return 0.0f;
   FT_Vector delta{};
-  if (FT_Get_Kerning(f, FT_Get_Char_Index(f, left), FT_Get_Char_Index(f, right), FT_KERNING_UNSCALED, &delta) != 0) return 0.0f;
+  if (FT_Get_Kerning(f, FT_Get_Char_Index(f, left), FT_Get_Char_Index(f, right), FT_KERNING_UNSCALED, &delta) != 0)
+    return 0.0f;
   return static_cast<float>(delta.x) * face_->scale;
 }
 
