@@ -86,9 +86,13 @@ TEST_F(TemplatesTest, TheScreensPointAtTheirTextsButtonsAndBlackImage) {
   EXPECT_NE(game.buttonRestart.get(), static_cast<Orvane::Entities::Button*>(game.buttonSucceed.get()));
 
   auto& finish = Root<Screens::Finish>("Prefabs/UI/Screens/finish");
-  ASSERT_NE(On<engine::Text>(finish.textSucceed), nullptr);
-  ASSERT_NE(On<engine::Text>(finish.textLose), nullptr);
-  EXPECT_NE(On<engine::Text>(finish.textSucceed)->text(), On<engine::Text>(finish.textLose)->text());
+  // Each text sits on its own backing, both under a group that the screen fades.
+  for (const auto* text : {&finish.textSucceed, &finish.textLose}) {
+    ASSERT_NE(On<engine::CanvasGroup>(*text), nullptr);
+    ASSERT_NE((*text)->gameObject().GetComponentInChildren<engine::Text>(true), nullptr);
+  }
+  EXPECT_NE(finish.textSucceed->gameObject().GetComponentInChildren<engine::Text>(true)->text(),
+            finish.textLose->gameObject().GetComponentInChildren<engine::Text>(true)->text());
   // The texts fade 0.05 s quicker than the screen: its times leave room for that.
   EXPECT_GE(finish.showingAnimationTime, Screens::Finish::textFadeLead);
   EXPECT_GE(finish.hidingAnimationTime, Screens::Finish::textFadeLead);
