@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEventSystem.h"
 
@@ -55,6 +56,12 @@ engine::GameObject& OverlayCanvas::Root(engine::World& world) {
   canvas.SetMatchWidthOrHeight(0.5f);
   canvas.SetSortingOrder(sortingOrder);
   if (!routed) object.AddComponent<engine::UIEventSystem>();
+  return object;
+}
+
+engine::GameObject& OverlayCanvas::SafeRegion(engine::GameObject& parent, std::string name) {
+  engine::GameObject& object = Child(parent, std::move(name), {});
+  object.AddComponent<engine::SafeArea>().Apply();
   return object;
 }
 

@@ -46,6 +46,9 @@ class OverlayCanvas {
 
   /// The root under the overlay canvas in the active world, made when missing.
   static engine::GameObject& Root(engine::World& world);
+  /// A rectangle over the whole screen kept on its safe area (clear of notches and home
+  /// indicators); it draws nothing and takes no pointer. Lay out edge-hugging items inside it.
+  static engine::GameObject& SafeRegion(engine::GameObject& parent, std::string name);
   /// A plain coloured rectangle (it takes the pointer, so what is under it cannot be touched).
   static engine::GameObject& Panel(engine::GameObject& parent, std::string name, const Placement& placement,
                                    engine::Color color);

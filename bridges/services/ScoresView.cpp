@@ -96,8 +96,10 @@ void ScoresView::SetMenuButtonsVisible(engine::World& world, bool visible) {
     return;
   }
   if (buttons != nullptr) return;
-  engine::GameObject& row = OverlayCanvas::Panel(OverlayCanvas::Root(world), buttonsName,
-                                                 {{0, 1}, {0, 1}, {560, 120}, {300, -90}}, engine::Color(0, 0, 0, 0));
+  // Top left, below a notch: the row lives in the screen's safe area.
+  engine::GameObject& safe = OverlayCanvas::SafeRegion(OverlayCanvas::Root(world), buttonsName);
+  engine::GameObject& row =
+      OverlayCanvas::Panel(safe, "Row", {{0, 1}, {0, 1}, {560, 120}, {300, -90}}, engine::Color(0, 0, 0, 0));
   OverlayCanvas::Button(row, "Scores", {{0, 0.5f}, {0, 0.5f}, {260, 110}, {130, 0}}, "Scores",
                         engine::Color(0.2f, 0.45f, 0.8f, 0.9f), [] { Services::ShowLeaderboards(); });
   OverlayCanvas::Button(row, "Privacy", {{1, 0.5f}, {1, 0.5f}, {260, 110}, {-130, 0}}, "Privacy",

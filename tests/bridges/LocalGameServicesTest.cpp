@@ -12,7 +12,10 @@
 #include "bridges/services/LocalGameServices.h"
 #include "bridges/services/ScoresView.h"
 #include "engine/core/Paths.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/kernel/Events.h"
 #include "framework/resources/ContentStore.h"
 #include "framework/services/Internet.h"
@@ -93,6 +96,29 @@ TEST_F(LocalServices, ShowingLeaderboardsConnectsAndOpensTheView) {
   EXPECT_TRUE(Orvane::Bridges::ScoresView::IsShown(world));
   Orvane::Bridges::ScoresView::Close(world);
   EXPECT_FALSE(Orvane::Bridges::ScoresView::IsShown(world));
+}
+
+// The menu's Scores and Privacy buttons sit below a notch: inside the screen's safe area.
+TEST_F(LocalServices, TheMenuButtonsStayInsideTheSafeArea) {
+  world.input().SetScreen(1080, 1920, 160.0f);
+  world.input().SetSafeArea({0, 60, 1080, 1740});  // 120 pixels of notch above, 60 of bar below
+  Orvane::Bridges::ScoresView::SetMenuButtonsVisible(world, true);
+  world.RunFrame(1.0f / 60.0f);
+  int checked = 0;
+  std::vector<engine::Transform*> open(world.roots().begin(), world.roots().end());
+  while (!open.empty()) {
+    engine::Transform* t = open.back();
+    open.pop_back();
+    for (int i = 0; i < t->childCount(); ++i) open.push_back(&t->GetChild(i));
+    if (t->gameObject().name() != "Scores" && t->gameObject().name() != "Privacy") continue;
+    engine::Vector3 corners[4];
+    static_cast<engine::RectTransform*>(t)->GetWorldCorners(corners);
+    EXPECT_LE(corners[1].y, 1800.0f + 0.01f) << t->gameObject().name();  // its top, below the notch
+    EXPECT_GE(corners[0].x, 0.0f) << t->gameObject().name();
+    ++checked;
+  }
+  EXPECT_EQ(checked, 2);
+  Orvane::Bridges::ScoresView::SetMenuButtonsVisible(world, false);
 }
 
 }  // namespace
