@@ -289,14 +289,14 @@ std::uint32_t World::AddSystem(FramePhase phase, std::function<void()> step) {
 
 void World::RemoveSystem(std::uint32_t id) {
   for (SystemEntry& s : systems_)
-    if (s.id == id) s.step = nullptr;
-  if (!inFrame_) std::erase_if(systems_, [](const SystemEntry& s) { return !s.step; });
+    if (s.id == id) s.removed = true;
+  if (!inFrame_) std::erase_if(systems_, [](const SystemEntry& s) { return s.removed; });
 }
 
 void World::RunSystems(FramePhase phase) {
   const std::size_t count = systems_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (systems_[i].phase == phase && systems_[i].step) systems_[i].step();
+    if (systems_[i].phase == phase && !systems_[i].removed && systems_[i].step) systems_[i].step();
   }
 }
 
@@ -312,7 +312,7 @@ void World::FlushDestroyed() {
     destroyQueue_.pop_back();
     DestroyObjectTree(*o);
   }
-  std::erase_if(systems_, [](const SystemEntry& s) { return !s.step; });
+  std::erase_if(systems_, [](const SystemEntry& s) { return s.removed; });
 }
 
 // Routines ------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 // focus, pause and quit notifications to it. The order of one frame is in RunFrame below.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,7 +86,9 @@ class World {
   bool inFrame() const { return inFrame_; }
 
   /// Registers a system run at `phase` every frame, in registration order. Returns an id for
-  /// RemoveSystem.
+  /// RemoveSystem. Both may be called from inside a running system (itself included): a system
+  /// added then first runs at its phase's next turn, one removed runs no more, and the running
+  /// step stays intact until it returns.
   std::uint32_t AddSystem(FramePhase phase, std::function<void()> step);
   void RemoveSystem(std::uint32_t id);
 
@@ -111,6 +114,7 @@ class World {
     std::uint32_t id;
     FramePhase phase;
     std::function<void()> step;
+    bool removed = false;  // dropped after the frame: the step may be running right now
   };
 
   void AddRoot(Transform* t) { roots_.push_back(t); }
@@ -148,7 +152,7 @@ class World {
   std::vector<Component*> pendingStart_;
   std::vector<RoutineEntry> routines_;
   RoutineHandle nextRoutineId_ = 1;
-  std::vector<SystemEntry> systems_;
+  std::deque<SystemEntry> systems_;  // a deque: adding from inside a step moves no running step
   std::uint32_t nextSystemId_ = 1;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

@@ -172,6 +172,34 @@ TEST(Lifecycle, SystemsRunAtTheirPhases) {
   EXPECT_EQ(log, (Log{"input", "c.Update", "c.LateUpdate", "render"}));
 }
 
+// Systems that change the system list from inside their own step: the running step (and what
+// it captured) stays intact until it returns.
+TEST(Lifecycle, ASystemMayAddAndRemoveSystemsFromInsideItsStep) {
+  World world;
+  Log log;
+  std::uint32_t self = 0;
+  const std::string name = "a system that removes itself and then reads what it captured";
+  self = world.AddSystem(FramePhase::Input, [&world, &log, &self, name] {
+    world.RemoveSystem(self);
+    log.push_back(name.substr(0, 8));
+  });
+  // One that adds many (the list grows while it runs), then reads its own capture.
+  bool added = false;
+  const std::string tag = "grower";
+  world.AddSystem(FramePhase::Input, [&world, &log, &added, tag] {
+    if (added) return;
+    added = true;
+    for (int i = 0; i < 64; ++i) world.AddSystem(FramePhase::AfterUpdate, [] {});
+    world.AddSystem(FramePhase::Input, [&log] { log.push_back("new"); });
+    log.push_back(tag);
+  });
+  world.RunFrame(0.016f);
+  EXPECT_EQ(log, (Log{"a system", "grower"}));  // the new input system waits for the next turn
+  log.clear();
+  world.RunFrame(0.016f);
+  EXPECT_EQ(log, (Log{"new"}));
+}
+
 TEST(Lifecycle, TheClockAdvancesWithScale) {
   World world;
   world.clock().timeScale = 0.5f;
