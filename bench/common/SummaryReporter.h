@@ -1,7 +1,8 @@
 #pragma once
 // orvane::bench::SummaryReporter — the console reporter of a bench that prints ratios last: it reports as
 // usual and keeps, per benchmark function, the time per iteration in nanoseconds (the median
-// when repeated) and one counter, the allocations per iteration by default.
+// when repeated), one counter, the allocations per iteration by default, and every counter by
+// name.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   struct Result {
     double ns = 0.0;      ///< real time per iteration, nanoseconds
     double allocs = 0.0;  ///< the kept counter's value, 0 when the benchmark has none
+    std::map<std::string, double> counters;  ///< every counter of the run, by name
   };
 
   /// `counter`: the name of the counter to keep in `Result::allocs`.
@@ -32,6 +34,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       r.ns = run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
       const auto a = run.counters.find(counter_);
       r.allocs = a != run.counters.end() ? a->second.value : 0.0;
+      r.counters.clear();
+      for (const auto& [name, counter] : run.counters) r.counters[name] = counter.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
