@@ -1,8 +1,9 @@
 #pragma once
 // The whole game in-process and headless, as the binary runs it: the content, the world's
 // physics, every layer's load entry points and both initialisation tables, the null audio
-// device. Frames are fixed 1/60 s, as the headless host runs them; touches are scripted pointer
-// events in screen pixels. Each test runs in its own process, so the managers start clean.
+// device (or the back end a test names). Frames are fixed 1/60 s, as the headless host runs
+// them; touches are scripted pointer events in screen pixels. Each test runs in its own
+// process, so the managers start clean.
 
 #include <gtest/gtest.h>
 
@@ -44,11 +45,11 @@ class RunnerGame : public ::testing::Test {
   std::vector<Scripted> script;
   std::int64_t frame = 0;  // frames run so far
 
-  void StartUp() {
+  void StartUp(const engine::AudioBackend& sound = engine::AudioBackend::Null()) {
     engine::Paths::SetContentDirectory(std::filesystem::path(ORVANE_SOURCE_DIR) / "content");
     engine::Paths::SetGeneratedContentDirectory(std::filesystem::path(ORVANE_BINARY_DIR) / "generated-content");
     physics = std::make_unique<engine::PhysicsWorld>(world, engine::PhysicsSettings::LoadDefault());
-    audio = engine::AudioDevice::Open(engine::AudioBackend::Null());
+    audio = engine::AudioDevice::Open(sound);
     audio->Attach(world);
     world.input().SetScreen(kWidth, kHeight, 160.0f);
     Orvane::InitializationTables::Add(Orvane::FrameworkInitializationTable());
