@@ -36,7 +36,8 @@ Argument Split(const std::string& text) {
 
 bool IsFlag(const std::string& name) {
   return name == "--help" || name == "--version" || name == "--headless" || name == "--windowed" ||
-         name == "--fullscreen" || name == "--trace-events" || name == "--autoplay";
+         name == "--fullscreen" || name == "--trace-events" || name == "--autoplay" ||
+         name == "--heap-report";
 }
 
 bool TakesValue(const std::string& name) {
@@ -134,6 +135,8 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
       if (options.answers.empty()) throw std::invalid_argument("--answers cannot be empty");
     } else if (a == "--autoplay") {
       options.autoplay = true;
+    } else if (a == "--heap-report") {
+      options.heapReport = true;
     } else if (a == "--levels") {
       options.levels = ParseNumber<int>(a, value());
       if (options.levels < 1) throw std::invalid_argument("--levels needs at least 1 level");
@@ -194,6 +197,7 @@ std::string UsageText() {
          "  --answers FILE      answer prompts and alerts from FILE, one line each, in order\n"
          "  --autoplay          let the bot play (it drags like a finger; a demo in the window)\n"
          "  --levels N          stop after N finished levels\n"
+         "  --heap-report       after each finished level print \"heap <bytes> bytes in use\"\n"
          "  --record FILE       record every input of the run into FILE\n"
          "  --replay FILE       replay a recording headless; saved progress is never touched\n"
          "  --version           print the build's version and commit\n"

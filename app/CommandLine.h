@@ -34,6 +34,7 @@ struct Options {
   int levels = 0;                ///< stop after this many finished levels; 0: no limit
   std::string record;            ///< write every input of the run into this file
   std::string replay;            ///< replay this recording headless (never touching saved progress)
+  bool heapReport = false;       ///< --heap-report: the live heap after every finished level
 };
 
 /// The frame budget of a headless run when neither --frames nor --levels is given.

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
+#include "app/LiveHeap.h"
 #include "engine/core/World.h"
 #include "framework/kernel/Events.h"
 
 namespace app {
 
-LevelReport::LevelReport(engine::World& world, int stopAfter) : world_(world), stopAfter_(stopAfter) {
+LevelReport::LevelReport(engine::World& world, int stopAfter, bool reportHeap)
+    : world_(world), stopAfter_(stopAfter), reportHeap_(reportHeap) {
   Orvane::Events::LevelStarted += Orvane::Bind<&LevelReport::OnLevelStarted>(this);
   Orvane::Events::LevelSucceed += Orvane::Bind<&LevelReport::OnLevelSucceed>(this);
   Orvane::Events::LevelFailed += Orvane::Bind<&LevelReport::OnLevelFailed>(this);
@@ -32,6 +34,9 @@ void LevelReport::Report(int level, const char* outcome) {
   ++finished_;
   std::printf("level %d %s in %lld frames\n", level, outcome,
               static_cast<long long>(world_.clock().frameCount - startFrame_));
+  if (reportHeap_) {
+    if (const auto bytes = LiveHeapBytes()) std::printf("heap %zu bytes in use\n", *bytes);
+  }
   std::fflush(stdout);
   if (stopAfter_ > 0 && finished_ >= stopAfter_) world_.RequestQuit();
 }

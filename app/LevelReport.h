@@ -7,6 +7,10 @@
 //
 // Frames count from the frame the level started (LevelStarted) to the frame it ended, inclusive
 // of neither's start. Each line is flushed at once, so a watcher of a pipe sees it as it happens.
+// Asked to (--heap-report), each level line is followed by the live heap as the allocator counts
+// it (app::LiveHeapBytes), which a long run watches for growth:
+//
+//   heap 48213344 bytes in use
 
 #include <cstdint>
 
@@ -19,8 +23,9 @@ namespace app {
 class LevelReport {
  public:
   /// Subscribes to the level events; after `stopAfter` finished levels (0: never) it asks
-  /// `world` to quit at the end of the frame.
-  LevelReport(engine::World& world, int stopAfter);
+  /// `world` to quit at the end of the frame. With `reportHeap` every level line is followed by
+  /// a "heap" line (none where the allocator gives no figure).
+  LevelReport(engine::World& world, int stopAfter, bool reportHeap = false);
   ~LevelReport();
   LevelReport(const LevelReport&) = delete;
   LevelReport& operator=(const LevelReport&) = delete;
@@ -37,6 +42,7 @@ class LevelReport {
 
   engine::World& world_;
   int stopAfter_;
+  bool reportHeap_;
   int finished_ = 0;
   int succeeded_ = 0;
   std::int64_t startFrame_ = 0;

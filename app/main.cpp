@@ -218,7 +218,7 @@ int Run(const app::Options& options) {
   // Below the pointer, before the first frame: it hears what the game will hear.
   engine::InputRecorder* recorder =
       options.record.empty() ? nullptr : &world.CreateObject("input recorder").AddComponent<engine::InputRecorder>();
-  app::LevelReport levelReport(world, options.levels);
+  app::LevelReport levelReport(world, options.levels, options.heapReport);
   // The bot drags the pointer where a finger would, before each frame.
   std::unique_ptr<Orvane::Application::Bot::Bot> bot;
   if (options.autoplay) bot = std::make_unique<Orvane::Application::Bot::Bot>();

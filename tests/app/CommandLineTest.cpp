@@ -77,8 +77,9 @@ TEST(CommandLine, RejectsBadWindowOptionsNamingTheOption) {
 }
 
 TEST(CommandLine, PlayingByItselfRecordingAndReplaying) {
-  const app::Options o = ParseCommandLine({"--autoplay", "--levels", "5", "--record", "/tmp/run.rec"});
+  const app::Options o = ParseCommandLine({"--autoplay", "--levels", "5", "--record", "/tmp/run.rec", "--heap-report"});
   EXPECT_TRUE(o.autoplay);
+  EXPECT_TRUE(o.heapReport);
   EXPECT_EQ(o.levels, 5);
   EXPECT_EQ(o.record, "/tmp/run.rec");
   const app::Options replay = ParseCommandLine({"--replay", "/tmp/run.rec"});
@@ -87,6 +88,7 @@ TEST(CommandLine, PlayingByItselfRecordingAndReplaying) {
 
   const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
       {{"--levels", "0"}, "--levels needs at least 1 level"},
+      {{"--heap-report=yes"}, "--heap-report takes no value"},
       {{"--levels", "many"}, "--levels expects a whole number"},
       {{"--record", ""}, "--record cannot be empty"},
       {{"--replay"}, "--replay needs a value"},
