@@ -27,7 +27,8 @@ struct PhysicsSettings {
   /// The largest settings file read.
   static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
-  /// Parses settings text. std::runtime_error "<fileName>:<line>: <problem>" on bad input.
+  /// Parses settings text with the guarded YAML reader. ResourceError (a std::runtime_error)
+  /// "<fileName>:<line>:<column>: <problem>" on bad input.
   static PhysicsSettings Parse(std::string_view text, const std::string& fileName);
   /// Reads and parses `file` (at most kMaxFileBytes) and registers its layer names with
   /// engine::Layers. std::runtime_error naming the file on any failure.

@@ -31,7 +31,7 @@ namespace MaterialDescription {
 using TextureResolver = std::function<const Texture*(const std::string& path)>;
 
 /// Builds the described material, named after the stem of `file`. Errors are
-/// std::runtime_error "<file>:<line>: <problem>".
+/// std::runtime_error "<file>:<line>:<column>: <problem>" (the guarded YAML reader).
 std::unique_ptr<Material> Parse(std::string_view text, const std::string& file, const ShaderLibrary& shaders,
                                 const TextureResolver& textures = {});
 

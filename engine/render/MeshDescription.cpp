@@ -1,93 +1,77 @@
 #include "engine/render/MeshDescription.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 
 #include "engine/render/Primitives.h"
+#include "engine/resources/YamlDocument.h"
+#include "engine/resources/YamlNumbers.h"
 
 namespace engine::MeshDescription {
 namespace {
 
-[[noreturn]] void Fail(const std::string& file, const YAML::Node& node, const std::string& problem) {
-  const int line = node.IsDefined() ? node.Mark().line + 1 : 1;
-  throw std::runtime_error(file + ":" + std::to_string(line) + ": " + problem);
-}
-
 class Reader {
  public:
-  Reader(const YAML::Node& root, std::string file) : root_(root), file_(std::move(file)) {}
+  explicit Reader(const YamlNode& root) : root_(root) {}
 
   float Float(const char* key, float fallback) {
     used_.insert(key);
-    const YAML::Node n = root_[key];
+    const YamlNode n = root_.Find(key);
     if (!n) return fallback;
-    try {
-      return n.as<float>();
-    } catch (const YAML::Exception&) {
-      Fail(file_, n, std::string(key) + " must be a number");
-    }
+    const std::optional<float> value = YamlFloat(n);
+    if (!value) n.Fail(std::string(key) + " must be a number");
+    return *value;
   }
 
   int Int(const char* key, int fallback) {
     used_.insert(key);
-    const YAML::Node n = root_[key];
+    const YamlNode n = root_.Find(key);
     if (!n) return fallback;
-    try {
-      return n.as<int>();
-    } catch (const YAML::Exception&) {
-      Fail(file_, n, std::string(key) + " must be a whole number");
-    }
+    const std::optional<int> value = YamlInt(n);
+    if (!value) n.Fail(std::string(key) + " must be a whole number");
+    return *value;
   }
 
   Vector3 Size(const char* key, Vector3 fallback) {
     used_.insert(key);
-    const YAML::Node n = root_[key];
+    const YamlNode n = root_.Find(key);
     if (!n) return fallback;
-    try {
-      if (n.IsScalar()) {
-        const float s = n.as<float>();
-        return {s, s, s};
-      }
-      if (n.IsSequence() && n.size() == 3) return {n[0].as<float>(), n[1].as<float>(), n[2].as<float>()};
-    } catch (const YAML::Exception&) {
+    if (const std::optional<float> s = YamlFloat(n)) return {*s, *s, *s};
+    if (n.IsSequence() && n.size() == 3) {
+      const std::optional<float> x = YamlFloat(n[0]), y = YamlFloat(n[1]), z = YamlFloat(n[2]);
+      if (x && y && z) return {*x, *y, *z};
     }
-    Fail(file_, n, std::string(key) + " must be a number or [x, y, z]");
+    n.Fail(std::string(key) + " must be a number or [x, y, z]");
   }
 
   // Refuses keys the primitive does not read, so a typo does not pass silently.
-  void CheckUnused(const std::string& primitive) {
-    for (const auto& entry : root_) {
-      const std::string key = entry.first.as<std::string>();
+  void CheckUnused(const std::string& primitive) const {
+    for (std::size_t i = 0; i < root_.size(); ++i) {
+      const std::string key(root_.KeyAt(i).Scalar());
       if (key != "primitive" && key != "name" && used_.count(key) == 0) {
-        Fail(file_, entry.first, "unknown key \"" + key + "\" for a " + primitive);
+        root_.KeyAt(i).Fail("unknown key \"" + key + "\" for a " + primitive);
       }
     }
   }
 
  private:
-  const YAML::Node& root_;
-  std::string file_;
-  std::set<std::string> used_;
+  YamlNode root_;
+  std::set<std::string, std::less<>> used_;
 };
 
 }  // namespace
 
 Mesh Parse(std::string_view text, const std::string& file) {
-  YAML::Node root;
-  try {
-    root = YAML::Load(std::string(text));
-  } catch (const YAML::ParserException& e) {
-    throw std::runtime_error(file + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
-  }
-  if (!root.IsMap()) throw std::runtime_error(file + ":1: a mesh description is a map with a \"primitive\" key");
-  const YAML::Node kind = root["primitive"];
-  if (!kind || !kind.IsScalar()) Fail(file, root, "the description needs \"primitive: <kind>\"");
-  const std::string primitive = kind.as<std::string>();
-  Reader r(root, file);
+  const YamlDocument doc = YamlDocument::Parse(text, file);
+  const YamlNode root = doc.root();
+  if (!root.IsMap()) root.Fail("a mesh description is a map with a \"primitive\" key");
+  const YamlNode kind = root.Find("primitive");
+  if (!kind.IsScalar()) (kind ? kind : root).Fail("the description needs \"primitive: <kind>\"");
+  const std::string primitive(kind.Scalar());
+  Reader r(root);
   Mesh mesh;
   try {
     if (primitive == "cube") {
@@ -104,14 +88,15 @@ Mesh Parse(std::string_view text, const std::string& file) {
     } else if (primitive == "quad") {
       mesh = Primitives::Quad(r.Float("width", 1.0f), r.Float("height", 1.0f));
     } else {
-      Fail(file, kind, "unknown primitive \"" + primitive + "\" (cube, sphere, capsule, cylinder, plane, quad)");
+      kind.Fail("unknown primitive \"" + primitive + "\" (cube, sphere, capsule, cylinder, plane, quad)");
     }
   } catch (const std::invalid_argument& e) {
-    Fail(file, root, e.what());
+    root.Fail(e.what());
   }
   r.CheckUnused(primitive);
-  if (const YAML::Node name = root["name"]) {
-    mesh.SetName(name.as<std::string>());
+  if (const YamlNode name = root.Find("name")) {
+    if (!name.IsScalar()) name.Fail("name must be a single value, not " + name.Describe());
+    mesh.SetName(std::string(name.Scalar()));
   } else {
     mesh.SetName(std::filesystem::path(file).stem().string());
   }

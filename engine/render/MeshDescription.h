@@ -21,7 +21,8 @@
 namespace engine::MeshDescription {
 
 /// Builds the described mesh, named after the stem of `file` unless the description names it.
-/// Errors are std::runtime_error "<file>:<line>: <problem>".
+/// Read with the guarded YAML reader; errors are ResourceError (a std::runtime_error)
+/// "<file>:<line>:<column>: <problem>".
 Mesh Parse(std::string_view text, const std::string& file);
 /// Reads and parses a description file.
 Mesh Load(const std::filesystem::path& file);

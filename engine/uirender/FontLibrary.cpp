@@ -1,31 +1,32 @@
 #include "engine/uirender/FontLibrary.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <type_traits>
+
+#include "engine/resources/YamlDocument.h"
+#include "engine/resources/YamlNumbers.h"
 
 namespace engine {
 namespace {
 
-[[noreturn]] void Fail(const std::string& file, const YAML::Node& node, const std::string& problem) {
-  const int line = node.IsDefined() && node.Mark().line >= 0 ? node.Mark().line + 1 : 1;
-  throw std::runtime_error(file + ":" + std::to_string(line) + ": " + problem);
-}
-
-std::string Scalar(const std::string& file, const YAML::Node& node, const std::string& what) {
-  if (!node.IsScalar()) Fail(file, node, what + " must be a single value");
-  return node.as<std::string>();
+std::string Scalar(const YamlNode& node, const std::string& what) {
+  if (!node.IsScalar()) node.Fail(what + " must be a single value");
+  return std::string(node.Scalar());
 }
 
 template <class T>
-T Number(const std::string& file, const YAML::Node& node, const std::string& what) {
-  try {
-    return node.as<T>();
-  } catch (const YAML::Exception&) {
-    Fail(file, node, what + " must be a number");
+T Number(const YamlNode& node, const std::string& what) {
+  std::optional<T> value;
+  if constexpr (std::is_same_v<T, float>) {
+    value = YamlFloat(node);
+  } else {
+    value = YamlInt(node);
   }
+  if (!value) node.Fail(what + " must be a number");
+  return *value;
 }
 
 }  // namespace
@@ -43,62 +44,61 @@ FontLibrary FontLibrary::Load(const std::filesystem::path& file) {
   if (!in) throw std::runtime_error("Cannot open the font list " + name);
   std::stringstream text;
   text << in.rdbuf();
-  YAML::Node root;
-  try {
-    root = YAML::Load(text.str());
-  } catch (const YAML::ParserException& e) {
-    throw std::runtime_error(name + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
+  const YamlDocument doc = YamlDocument::Parse(text.str(), name);
+  const YamlNode root = doc.root();
+  if (!root.IsMap()) root.Fail("a font list is a map with a \"fonts\" key");
+  for (std::size_t i = 0; i < root.size(); ++i) {
+    const std::string key(root.KeyAt(i).Scalar());
+    if (key != "default" && key != "fonts") root.KeyAt(i).Fail("unknown key \"" + key + "\" (default, fonts)");
   }
-  if (!root.IsMap()) throw std::runtime_error(name + ":1: a font list is a map with a \"fonts\" key");
-  for (const auto& entry : root) {
-    const std::string key = Scalar(name, entry.first, "a key");
-    if (key != "default" && key != "fonts") Fail(name, entry.first, "unknown key \"" + key + "\" (default, fonts)");
-  }
-  const YAML::Node fonts = root["fonts"];
-  if (!fonts || !fonts.IsMap() || fonts.size() == 0) Fail(name, fonts ? fonts : root, "\"fonts\" must map font names to their files");
+  const YamlNode fonts = root.Find("fonts");
+  if (!fonts.IsMap() || fonts.size() == 0) (fonts ? fonts : root).Fail("\"fonts\" must map font names to their files");
 
   FontLibrary library;
   library.origin_ = name;
   const std::filesystem::path folder = file.parent_path();
-  const auto resolve = [&](const YAML::Node& node, const std::string& family, const char* face) {
-    std::filesystem::path path = Scalar(name, node, std::string("the ") + face + " face of \"" + family + "\"");
+  const auto resolve = [&](const YamlNode& node, const std::string& family, const char* face) {
+    std::filesystem::path path = Scalar(node, std::string("the ") + face + " face of \"" + family + "\"");
     if (path.is_relative()) path = folder / path;
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
-      Fail(name, node, "the " + std::string(face) + " face of \"" + family + "\", " + path.string() + ", does not exist");
+      node.Fail("the " + std::string(face) + " face of \"" + family + "\", " + path.string() + ", does not exist");
     }
     return path;
   };
-  for (const auto& font : fonts) {
+  for (std::size_t f = 0; f < fonts.size(); ++f) {
+    const YamlNode fontKey = fonts.KeyAt(f);
+    const YamlNode font = fonts.ValueAt(f);
     Source source;
-    source.name = Scalar(name, font.first, "a font name");
-    if (!font.second.IsMap()) Fail(name, font.second, "font \"" + source.name + "\" must be a map with a \"regular\" file");
-    for (const auto& field : font.second) {
-      const std::string key = Scalar(name, field.first, "a key");
+    source.name = std::string(fontKey.Scalar());
+    if (!font.IsMap()) font.Fail("font \"" + source.name + "\" must be a map with a \"regular\" file");
+    for (std::size_t i = 0; i < font.size(); ++i) {
+      const YamlNode fieldKey = font.KeyAt(i);
+      const YamlNode value = font.ValueAt(i);
+      const std::string_view key = fieldKey.Scalar();
       if (key == "regular") {
-        source.regular = resolve(field.second, source.name, "regular");
+        source.regular = resolve(value, source.name, "regular");
       } else if (key == "bold") {
-        source.bold = resolve(field.second, source.name, "bold");
+        source.bold = resolve(value, source.name, "bold");
       } else if (key == "pixelSize") {
-        source.pixelSize = Number<float>(name, field.second, "pixelSize");
+        source.pixelSize = Number<float>(value, "pixelSize");
       } else if (key == "atlasSize") {
-        source.atlasSize = Number<int>(name, field.second, "atlasSize");
+        source.atlasSize = Number<int>(value, "atlasSize");
       } else {
-        Fail(name, field.first, "unknown key \"" + key + "\" of font \"" + source.name +
-                                    "\" (regular, bold, pixelSize, atlasSize)");
+        fieldKey.Fail("unknown key \"" + std::string(key) + "\" of font \"" + source.name +
+                      "\" (regular, bold, pixelSize, atlasSize)");
       }
     }
-    if (source.regular.empty()) Fail(name, font.second, "font \"" + source.name + "\" needs a \"regular\" file");
-    if (library.Contains(source.name) && !source.name.empty()) Fail(name, font.first, "font \"" + source.name + "\" is listed twice");
+    if (source.regular.empty()) font.Fail("font \"" + source.name + "\" needs a \"regular\" file");
     try {
       library.Add(std::move(source));
     } catch (const std::invalid_argument& e) {
-      Fail(name, font.second, e.what());
+      font.Fail(e.what());
     }
   }
-  if (const YAML::Node def = root["default"]) {
-    const std::string family = Scalar(name, def, "default");
-    if (!library.Contains(family)) Fail(name, def, "the default font \"" + family + "\" is not listed under \"fonts\"");
+  if (const YamlNode def = root.Find("default")) {
+    const std::string family = Scalar(def, "default");
+    if (!library.Contains(family)) def.Fail("the default font \"" + family + "\" is not listed under \"fonts\"");
     library.SetDefault(family);
   }
   return library;

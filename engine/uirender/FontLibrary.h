@@ -62,7 +62,7 @@ class FontLibrary {
   FontLibrary& operator=(FontLibrary&&) noexcept;
   ~FontLibrary();
 
-  /// Reads a font list; std::runtime_error "<file>:<line>: <problem>" for an unreadable or
+  /// Reads a font list; std::runtime_error "<file>:<line>:<column>: <problem>" for an unreadable or
   /// malformed list, an unknown key, a missing file or a default family that is not listed.
   static FontLibrary Load(const std::filesystem::path& file);
 

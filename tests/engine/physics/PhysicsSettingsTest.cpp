@@ -61,26 +61,35 @@ TEST(PhysicsSettings, OptionalValuesAreRead) {
   EXPECT_EQ(s.maxSubSteps, 4);
 }
 
-TEST(PhysicsSettings, BadInputNamesTheFileTheLineAndTheProblem) {
+TEST(PhysicsSettings, BadInputNamesTheFileTheLineTheColumnAndTheProblem) {
   struct Case {
     const char* name;
     std::string text;
     std::string expected;  // the whole message
   };
   const Case cases[] = {
-      {"not a map", "- a\n- b\n", "test.yaml:1: expected a map with \"layers\" and \"ignoreCollisions\""},
-      {"no layers", "gravity: [0, -9, 0]\n", "test.yaml:1: \"layers\" is missing"},
+      {"not a map", "- a\n- b\n", "test.yaml:1:1: expected a map with \"layers\" and \"ignoreCollisions\""},
+      {"no layers", "gravity: [0, -9, 0]\n", "test.yaml:1:1: \"layers\" is missing"},
       {"too few layers", "layers:\n  - Default\n  - Ground\n",
-       "test.yaml:2: \"layers\" must list exactly 32 names, one per layer (\"\" for an unused layer)"},
-      {"name twice", Layers32("Ground"), "test.yaml:10: layer name \"Ground\" is used by layers 0 and 8"},
-      {"unknown key", Layers32() + "gravty: [0, 1, 0]\n", "test.yaml:34: unknown key \"gravty\""},
+       "test.yaml:2:3: \"layers\" must list exactly 32 names, one per layer (\"\" for an unused layer)"},
+      {"name twice", Layers32("Ground"), "test.yaml:10:5: layer name \"Ground\" is used by layers 0 and 8"},
+      {"unknown key", Layers32() + "gravty: [0, 1, 0]\n",
+       "test.yaml:34:1: unknown key \"gravty\"; expected one of: layers, ignoreCollisions, gravity, fixedTimeStep, "
+       "maxSubSteps"},
       {"unknown layer", Layers32() + "ignoreCollisions:\n  - [Default, Grund]\n",
-       "test.yaml:35: no layer is named \"Grund\""},
-      {"not a pair", Layers32() + "ignoreCollisions:\n  - [Default]\n", "test.yaml:35: each ignored pair must be [layer, layer]"},
-      {"bad number", Layers32() + "gravity: [0, down, 0]\n", "test.yaml:34: gravity y must be a number, not \"down\""},
+       "test.yaml:35:15: no layer is named \"Grund\""},
+      {"not a pair", Layers32() + "ignoreCollisions:\n  - [Default]\n",
+       "test.yaml:35:5: each ignored pair must be [layer, layer]"},
+      {"bad number", Layers32() + "gravity: [0, down, 0]\n",
+       "test.yaml:34:14: gravity y must be a number, not \"down\""},
       {"bad step", Layers32() + "fixedTimeStep: 0\n",
-       "test.yaml:34: \"fixedTimeStep\" must be more than 0 and at most 0.1 seconds"},
-      {"bad syntax", "layers: [Default\n", "test.yaml:2: end of sequence flow not found"},
+       "test.yaml:34:16: \"fixedTimeStep\" must be more than 0 and at most 0.1 seconds"},
+      {"bad syntax", "layers: [Default\n", "test.yaml:2:1: flow sequence without a closing bracket"},
+      {"cut inside a quoted name", Layers32().substr(0, 40) + "\n  - \"Grou",
+       "test.yaml:6:6: double-quoted scalar without closing quote"},
+      {"cut inside a key", Layers32() + "fixedTi", "test.yaml:34:1: invalid value after mapping"},
+      {"a tab in the indentation", "layers:\n\t- Default\n",
+       "test.yaml:2:1: tab character in indentation; indent with spaces"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

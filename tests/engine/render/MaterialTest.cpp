@@ -206,16 +206,20 @@ TEST(MaterialDescription, BuildsTheMaterialAndNamesEveryMistake) {
     const char* message;
   };
   for (const Bad& bad : {
-           Bad{"shader: Glass\n", "m.yaml:1: shader \"Glass\" does not exist"},
+           Bad{"shader: Glass\n", "m.yaml:1:9: shader \"Glass\" does not exist"},
            Bad{"blend: opaque\n", "needs \"shader: <name>\""},
-           Bad{"shader: Test\ncolour: red\n", "m.yaml:2: unknown key \"colour\""},
-           Bad{"shader: Test\nproperties:\n  _Shine: 1\n", "m.yaml:3: shader Test has no property _Shine"},
-           Bad{"shader: Test\nproperties:\n  _Gloss: [1]\n", "m.yaml:3: _Gloss must be a number"},
+           Bad{"shader: Test\ncolour: red\n", "m.yaml:2:1: unknown key \"colour\""},
+           Bad{"shader: Test\nproperties:\n  _Shine: 1\n", "m.yaml:3:3: shader Test has no property _Shine"},
+           Bad{"shader: Test\nproperties:\n  _Gloss: [1]\n", "m.yaml:3:11: _Gloss must be a number"},
            Bad{"shader: Test\nproperties:\n  _BaseColor: [1, 2]\n", "_BaseColor must be [r, g, b]"},
-           Bad{"shader: Test\nproperties:\n  _BaseMap: Textures/stone\n", "texture \"Textures/stone\" for _BaseMap does not exist"},
-           Bad{"shader: Test\nblend: glass\n", "m.yaml:2: unknown blend \"glass\""},
+           Bad{"shader: Test\nproperties:\n  _BaseMap: Textures/stone\n",
+               "texture \"Textures/stone\" for _BaseMap does not exist"},
+           Bad{"shader: Test\nblend: glass\n", "m.yaml:2:8: unknown blend \"glass\""},
            Bad{"shader: Test\nqueue: 9000\n", "queue must be between 0 and 5000"},
-           Bad{"shader: [Test\n", "m.yaml:"},
+           Bad{"shader: [Test\n", "m.yaml:2:1: flow sequence without a closing bracket"},
+           Bad{"shader: Test\nproperties:\n  _BaseMap: 'Textures/wo",
+               "m.yaml:3:14: single-quoted scalar without closing quote"},
+           Bad{"shader: Test\nblen", "m.yaml:2:1: invalid value after mapping"},
        }) {
     try {
       MaterialDescription::Parse(bad.text, "m.yaml", shaders, find);

@@ -109,13 +109,15 @@ TEST(MeshDescription, ReadsSizesAndNamesBadInput) {
     const char* text;
     const char* message;
   };
-  for (const Bad& bad : {Bad{"primitive: cone\n", "m.yaml:1: unknown primitive \"cone\""},
+  for (const Bad& bad : {Bad{"primitive: cone\n", "m.yaml:1:12: unknown primitive \"cone\""},
                          Bad{"radius: 1\n", "needs \"primitive: <kind>\""},
-                         Bad{"primitive: sphere\nradus: 1\n", "m.yaml:2: unknown key \"radus\" for a sphere"},
-                         Bad{"primitive: sphere\nradius: big\n", "m.yaml:2: radius must be a number"},
+                         Bad{"primitive: sphere\nradus: 1\n", "m.yaml:2:1: unknown key \"radus\" for a sphere"},
+                         Bad{"primitive: sphere\nradius: big\n", "m.yaml:2:9: radius must be a number"},
                          Bad{"primitive: cube\nsize: [1, 2]\n", "size must be a number or [x, y, z]"},
                          Bad{"primitive: sphere\nradius: -1\n", "positive radius"},
-                         Bad{"primitive: [\n", "m.yaml:"}}) {
+                         Bad{"primitive: [\n", "m.yaml:2:1: flow sequence without a closing bracket"},
+                         Bad{"primitive: sphere\nname: \"Ba", "m.yaml:2:8: double-quoted scalar without closing quote"},
+                         Bad{"primitive: sphere\nrad", "m.yaml:2:1: invalid value after mapping"}}) {
     try {
       MeshDescription::Parse(bad.text, "m.yaml");
       ADD_FAILURE() << "accepted: " << bad.text;

@@ -46,29 +46,34 @@ TEST_F(FontLibraryTest, TheContentListNamesTheDefaultAndBoldFamilies) {
   EXPECT_EQ(&bold.bold(), &bold.regular()) << "bold runs of a family without a bold face use the regular one";
 }
 
-TEST_F(FontLibraryTest, BadListsFailWithTheFileLineAndProblem) {
+TEST_F(FontLibraryTest, BadListsFailWithTheFileLineColumnAndProblem) {
   struct Case {
     const char* name;
     std::string text;
     std::string message;  // after "<file>:"
   };
   const Case cases[] = {
-      {"not a map", "- a\n", "1: a font list is a map"},
-      {"unknown key", "colours: 1\nfonts:\n  A:\n    regular: " + kSans + "\n", "1: unknown key \"colours\" (default, fonts)"},
-      {"no fonts", "default: A\n", "1: \"fonts\" must map font names"},
-      {"a font that is no map", "fonts:\n  A: " + kSans + "\n", "2: font \"A\" must be a map"},
-      {"no regular face", "fonts:\n  A:\n    bold: " + kSans + "\n", "3: font \"A\" needs a \"regular\" file"},
+      {"not a map", "- a\n", "1:1: a font list is a map"},
+      {"unknown key", "colours: 1\nfonts:\n  A:\n    regular: " + kSans + "\n",
+       "1:1: unknown key \"colours\" (default, fonts)"},
+      {"no fonts", "default: A\n", "1:1: \"fonts\" must map font names"},
+      {"a font that is no map", "fonts:\n  A: " + kSans + "\n", "2:6: font \"A\" must be a map"},
+      {"no regular face", "fonts:\n  A:\n    bold: " + kSans + "\n", "3:5: font \"A\" needs a \"regular\" file"},
       {"a missing file", "fonts:\n  A:\n    regular: /nowhere/Sans.ttf\n",
-       "3: the regular face of \"A\", /nowhere/Sans.ttf, does not exist"},
+       "3:14: the regular face of \"A\", /nowhere/Sans.ttf, does not exist"},
       {"an unknown font key", "fonts:\n  A:\n    regular: " + kSans + "\n    italic: x\n",
-       "4: unknown key \"italic\" of font \"A\" (regular, bold, pixelSize, atlasSize)"},
+       "4:5: unknown key \"italic\" of font \"A\" (regular, bold, pixelSize, atlasSize)"},
       {"a size that is no number", "fonts:\n  A:\n    regular: " + kSans + "\n    pixelSize: big\n",
-       "4: pixelSize must be a number"},
+       "4:16: pixelSize must be a number"},
       {"a size that is not positive", "fonts:\n  A:\n    regular: " + kSans + "\n    pixelSize: 0\n",
-       "3: Font \"A\": pixelSize must be positive"},
+       "3:5: Font \"A\": pixelSize must be positive"},
       {"a default that is not listed", "default: B\nfonts:\n  A:\n    regular: " + kSans + "\n",
-       "1: the default font \"B\" is not listed"},
-      {"broken YAML", "fonts: [\n", "2: "},
+       "1:10: the default font \"B\" is not listed"},
+      {"broken YAML", "fonts: [\n", "2:1: flow sequence without a closing bracket"},
+      {"cut inside a quoted file name", "fonts:\n  A:\n    regular: \"/usr/sh",
+       "3:15: double-quoted scalar without closing quote"},
+      {"the same font twice", "fonts:\n  A:\n    regular: " + kSans + "\n  A:\n    regular: " + kSans + "\n",
+       "4:3: duplicate key \"A\" (first at line 2)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
