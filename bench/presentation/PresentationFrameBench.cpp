@@ -7,7 +7,8 @@
 //   - the same through the OpenGL device (off screen), when a context can be made: the time the
 //     renderer and the driver take to accept the frame. With a software rasteriser (Mesa's
 //     llvmpipe) the driver waits for earlier frames to be rasterised, so this measures the
-//     rasteriser more than the renderer;
+//     rasteriser more than the renderer, and its allocations include the driver's own (llvmpipe
+//     compiles each new pipeline state with LLVM when it is first drawn);
 //   - the rig's follow step (CameraMain, with the real player running) together with the water
 //     plane's rebuild (CameraGroundPlane), and the rebuild alone as its baseline; heap
 //     allocations of the measured work.
@@ -184,7 +185,12 @@ void RenderFrames(benchmark::State& state, bool play, bool gl) {
   } else {
     game->ToMenu();
   }
-  for (int i = 0; i < 5; ++i) renderer->Render(game->world);  // uploads, shader variants, storage
+  // Uploads, shader variants and storage: a second of the phase drawn before measuring, so that
+  // what appears early in play (the first pick-up's particles) is ready, as in a steady frame.
+  for (int i = 0; i < 60; ++i) {
+    game->Frame();
+    renderer->Render(game->world);
+  }
   long allocated = 0;
   for (auto _ : state) {
     if (play && !Game::Playing()) game->ToPlay();  // the runner finished or fell: run again

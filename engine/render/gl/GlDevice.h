@@ -5,8 +5,8 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
-#include <string>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "engine/render/RenderDevice.h"
@@ -107,5 +107,8 @@ struct GlRenderDevice::Impl {
 
 /// Throws std::runtime_error naming `what` when GL reports an error.
 void CheckGl(const char* what);
+/// The same naming `what` and then `name` ("uploading mesh" and the mesh's name); the message is
+/// put together only on an error, so uploads done every frame (a rebuilt mesh) allocate nothing.
+void CheckGl(const char* what, const std::string& name);
 
 }  // namespace engine

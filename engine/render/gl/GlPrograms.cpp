@@ -111,7 +111,7 @@ GlProgram& GlRenderDevice::Impl::UseProgram(const Shader& shader, std::uint32_t 
       p.units.push_back(-1);
     }
   }
-  CheckGl(("building shader " + shader.name()).c_str());
+  CheckGl("building shader", shader.name());
   slot.name = shader.name();
   slot.programs.push_back(std::move(p));
   return slot.programs.back();

@@ -45,13 +45,22 @@ void ApplySampling(const Texture& t, bool mipmaps) {
 
 }  // namespace
 
+namespace {
+
+[[noreturn]] void ThrowGlError(GLenum e, const std::string& what) {
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%04X", e);
+  throw std::runtime_error(std::string("OpenGL error ") + code + " in " + what);
+}
+
+}  // namespace
+
 void CheckGl(const char* what) {
-  const GLenum e = glGetError();
-  if (e != GL_NO_ERROR) {
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%04X", e);
-    throw std::runtime_error(std::string("OpenGL error ") + code + " in " + what);
-  }
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR) ThrowGlError(e, what);
+}
+
+void CheckGl(const char* what, const std::string& name) {
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR) ThrowGlError(e, std::string(what) + " " + name);
 }
 
 namespace {
@@ -257,7 +266,7 @@ GlSlot& GlRenderDevice::Impl::UseMesh(const Mesh& mesh) {
   s.vertexCount = static_cast<std::uint32_t>(n);
   s.name = mesh.name();
   mesh.gpu.uploadedVersion = mesh.version();
-  CheckGl(("uploading mesh " + mesh.name()).c_str());
+  CheckGl("uploading mesh", mesh.name());
   return s;
 }
 
@@ -279,7 +288,7 @@ GLuint GlRenderDevice::Impl::UseTexture(const Texture* texture) {
   s.height = t.height();
   s.name = t.name();
   t.gpu.uploadedVersion = t.version();
-  CheckGl(("uploading texture " + t.name()).c_str());
+  CheckGl("uploading texture", t.name());
   return s.texture;
 }
 
@@ -312,7 +321,7 @@ GlSlot& GlRenderDevice::Impl::UseTarget(const RenderTexture& target) {
   s.height = target.height();
   s.name = target.name();
   target.gpu.uploadedVersion = target.version();
-  CheckGl(("creating render texture " + target.name()).c_str());
+  CheckGl("creating render texture", target.name());
   return s;
 }
 

@@ -1,6 +1,11 @@
 // The GL device drawing real scenes off screen, checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "bench/common/AllocationCounter.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Light.h"
 #include "engine/render/MaterialPropertyBlock.h"
@@ -261,6 +266,27 @@ TEST_F(GlRender, EveryContentShaderCompilesWithEachOfItsKeywords) {
     }
     world->DestroyImmediate(o);
   }
+}
+
+TEST_F(GlRender, AMeshRebuiltEveryFrameUploadsWithoutAllocating) {
+  // A water plane's kind of mesh: new vertices every frame, a name too long to sit in a string.
+  Mesh plane("the water plane rebuilt every frame");
+  plane.MarkDynamic();
+  std::array<Vector3, 4> corners{Vector3{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+  const std::array<std::uint32_t, 6> triangles{0, 1, 2, 0, 2, 3};
+  plane.SetVertices(std::span<const Vector3>(corners));
+  plane.SetTriangles(std::span<const std::uint32_t>(triangles));
+  AddMeshObject("plane", plane, MakeMaterial("Unlit", Color::Red()), {0, 0, 0});
+  auto frame = [&](int i) {
+    corners[0].x = -1.0f - 0.01f * static_cast<float>(i % 10);
+    plane.SetVertices(std::span<const Vector3>(corners));
+    renderer->Render(*world);
+  };
+  for (int i = 0; i < 10; ++i) frame(i);  // the device's storage reaches its size
+  const long before = orvane::bench::allocations.load();
+  for (int i = 0; i < 30; ++i) frame(i);
+  EXPECT_EQ(orvane::bench::allocations.load() - before, 0);
+  EXPECT_EQ(device->stats().uploads, 1);
 }
 
 }  // namespace
