@@ -13,7 +13,9 @@
 //     plane's rebuild (CameraGroundPlane), and the rebuild alone as its baseline; heap
 //     allocations of the measured work.
 // Each iteration first runs one game frame untimed (the world moves as in play), then times
-// only the measured work. The last lines print the figures, the goals and the ratios.
+// only the measured work. The null-device figures are medians of five runs, as a busy
+// machine's pauses land in one run's mean. The last lines print the figures, the goals and
+// the ratios.
 
 #include <benchmark/benchmark.h>
 
@@ -204,8 +206,8 @@ void RenderFrames(benchmark::State& state, bool play, bool gl) {
   RecordFrameFigures(state, *renderer, allocated);
 }
 
-BENCHMARK_CAPTURE(RenderFrames, menu, false, false)->Name("Null/MenuFrame")->UseManualTime()->Iterations(600)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(RenderFrames, play, true, false)->Name("Null/PlayFrame")->UseManualTime()->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RenderFrames, menu, false, false)->Name("Null/MenuFrame")->UseManualTime()->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RenderFrames, play, true, false)->Name("Null/PlayFrame")->UseManualTime()->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RenderFrames, glMenu, false, true)->Name("GL/MenuFrame")->UseManualTime()->Iterations(60)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RenderFrames, glPlay, true, true)->Name("GL/PlayFrame")->UseManualTime()->Iterations(60)->Unit(benchmark::kMicrosecond);
 
