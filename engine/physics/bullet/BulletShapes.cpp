@@ -27,7 +27,7 @@ float MaxOf(float a, float b) { return a > b ? a : b; }
 }  // namespace
 
 void PhysicsScene::BuildColliderShape(int slot) {
-  ColliderRecord& rec = colliders_[static_cast<std::size_t>(slot)];
+  ColliderRecord& rec = LiveCollider(slot);
   const Collider& c = *rec.collider;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleIndexVertexArray> meshArray;

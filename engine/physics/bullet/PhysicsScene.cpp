@@ -235,7 +235,7 @@ int PhysicsScene::AllocJoint() {
 }
 
 void PhysicsScene::QueueCollider(int slot) {
-  ColliderRecord& rec = colliders_[static_cast<std::size_t>(slot)];
+  ColliderRecord& rec = LiveCollider(slot);
   dirty_ = true;
   if (rec.queued) return;
   rec.queued = true;
@@ -243,7 +243,7 @@ void PhysicsScene::QueueCollider(int slot) {
 }
 
 void PhysicsScene::QueueBody(int slot) {
-  BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
+  BodyRecord& b = LiveBody(slot);
   dirty_ = true;
   if (b.queued) return;
   b.queued = true;
@@ -251,7 +251,7 @@ void PhysicsScene::QueueBody(int slot) {
 }
 
 void PhysicsScene::QueueJoint(int slot) {
-  JointRecord& j = joints_[static_cast<std::size_t>(slot)];
+  JointRecord& j = LiveJoint(slot);
   dirty_ = true;
   if (j.queued) return;
   j.queued = true;
@@ -278,9 +278,9 @@ Rigidbody* PhysicsScene::FindOwner(const Collider& collider) const {
 
 void PhysicsScene::CheckCanBeDynamic(const Rigidbody& body) const {
   if (body.scene_ != this) return;
-  const BodyRecord& b = bodies_[static_cast<std::size_t>(body.slot_)];
+  const BodyRecord& b = RecordOf(body);
   for (int s : b.solids) {
-    const Collider& c = *colliders_[static_cast<std::size_t>(s)].collider;
+    const Collider& c = *LiveCollider(s).collider;
     if (c.shape() == ColliderShape::Mesh) {
       throw std::logic_error("The Rigidbody of \"" + body.gameObject().name() + "\" cannot be dynamic: it holds the " +
                              "MeshCollider of \"" + c.gameObject().name() + "\" (mesh colliders are static or kinematic)");
@@ -297,7 +297,7 @@ void PhysicsScene::AddCollider(Collider& collider) {
                            "\" (mesh colliders are static or kinematic)");
   }
   const int slot = AllocCollider();
-  ColliderRecord& rec = colliders_[static_cast<std::size_t>(slot)];
+  ColliderRecord& rec = ColliderSlot(slot);
   rec.collider = &collider;
   rec.slot = slot;
   rec.id = nextColliderId_++;
@@ -311,7 +311,7 @@ void PhysicsScene::AddCollider(Collider& collider) {
   ++colliderCount_;
   if (owner != nullptr) {
     rec.body = owner->slot_;
-    BodyRecord& b = bodies_[static_cast<std::size_t>(owner->slot_)];
+    BodyRecord& b = RecordOf(*owner);
     (rec.trigger ? b.triggers : b.solids).push_back(slot);
     b.needsRebuild = true;
     QueueBody(owner->slot_);
@@ -321,10 +321,10 @@ void PhysicsScene::AddCollider(Collider& collider) {
 }
 
 void PhysicsScene::DetachCollider(int slot) {
-  ColliderRecord& rec = colliders_[static_cast<std::size_t>(slot)];
+  ColliderRecord& rec = LiveCollider(slot);
   RemoveOwnObject(rec);
   if (rec.body >= 0) {
-    BodyRecord& b = bodies_[static_cast<std::size_t>(rec.body)];
+    BodyRecord& b = LiveBody(rec.body);
     if (rec.trigger) {
       EraseValue(b.triggers, slot);
     } else {
@@ -349,11 +349,13 @@ void PhysicsScene::DetachCollider(int slot) {
 void PhysicsScene::RemoveCollider(Collider& collider) {
   if (collider.scene_ != this) return;
   const int slot = collider.slot_;
-  ColliderRecord& rec = colliders_[static_cast<std::size_t>(slot)];
+  ColliderRecord& rec = RecordOf(collider);
   const std::uint32_t id = rec.id;
   UnwatchCollider(slot);
   DetachCollider(slot);
+  const std::uint32_t generation = rec.generation;
   rec = ColliderRecord{};
+  rec.generation = generation + 1;
   freeColliders_.push_back(slot);
   EraseValue(liveColliders_, slot);
   --colliderCount_;
@@ -364,7 +366,7 @@ void PhysicsScene::RemoveCollider(Collider& collider) {
 
 void PhysicsScene::ReattachColliders(const std::vector<int>& slots) {
   for (int slot : slots) {
-    Collider* c = colliders_[static_cast<std::size_t>(slot)].collider;
+    Collider* c = ColliderSlot(slot).collider;  // an earlier one's removal may have freed it
     if (c == nullptr) continue;
     RemoveCollider(*c);
     if (c->isActiveAndEnabled() && !c->isDestroying()) AddCollider(*c);
@@ -373,7 +375,7 @@ void PhysicsScene::ReattachColliders(const std::vector<int>& slots) {
 
 void PhysicsScene::ColliderChanged(Collider& collider, bool remake) {
   if (collider.scene_ != this) return;
-  ColliderRecord& rec = colliders_[static_cast<std::size_t>(collider.slot_)];
+  ColliderRecord& rec = RecordOf(collider);
   rec.needsShape = rec.needsShape || remake;
   rec.needsFit = true;
   QueueCollider(collider.slot_);
@@ -386,25 +388,25 @@ void PhysicsScene::ColliderDeleted(const Collider& collider) {
 
 Rigidbody* PhysicsScene::AttachedBody(const Collider& collider) const {
   if (collider.scene_ != this) return nullptr;
-  const int body = colliders_[static_cast<std::size_t>(collider.slot_)].body;
-  return body >= 0 ? bodies_[static_cast<std::size_t>(body)].rigidbody : nullptr;
+  const int body = RecordOf(collider).body;
+  return body >= 0 ? LiveBody(body).rigidbody : nullptr;
 }
 
 std::uint32_t PhysicsScene::ColliderId(const Collider& collider) const {
-  return collider.scene_ == this ? colliders_[static_cast<std::size_t>(collider.slot_)].id : 0;
+  return collider.scene_ == this ? RecordOf(collider).id : 0;
 }
 
 bool PhysicsScene::ColliderBounds(const Collider& collider, Vector3& min, Vector3& max) {
   if (collider.scene_ != this) return false;
   Flush();
   SyncMovedColliders(false);
-  const ColliderRecord& rec = colliders_[static_cast<std::size_t>(collider.slot_)];
+  const ColliderRecord& rec = RecordOf(collider);
   if (!rec.shape) return false;
   btTransform pose;
   if (rec.object) {
     pose = rec.object->getWorldTransform();
   } else if (rec.body >= 0) {
-    pose = bodies_[static_cast<std::size_t>(rec.body)].body->getWorldTransform() * rec.local;
+    pose = LiveBody(rec.body).body->getWorldTransform() * rec.local;
   } else {
     return false;
   }
@@ -420,15 +422,19 @@ bool PhysicsScene::LayersMeet(int a, int b) const {
       static_cast<std::size_t>(b) >= colliders_.size()) {
     return true;
   }
-  return matrix_.Collides(colliders_[static_cast<std::size_t>(a)].layer, colliders_[static_cast<std::size_t>(b)].layer);
+  return matrix_.Collides(LiveCollider(a).layer, LiveCollider(b).layer);
 }
 
 int PhysicsScene::ColliderSlotOf(const btCollisionObject& object, int childIndex) const {
   const int own = object.getUserIndex();
-  if (own >= 0) return own;
+  if (own >= 0) {
+    ORVANE_ASSERT(LiveCollider(own).object.get() == &object && "Bullet object names another collider's slot");
+    return own;
+  }
   const int bodySlot = object.getUserIndex2();
   if (bodySlot < 0 || own == -2) return -1;
-  const BodyRecord& b = bodies_[static_cast<std::size_t>(bodySlot)];
+  const BodyRecord& b = LiveBody(bodySlot);
+  ORVANE_ASSERT(b.body.get() == &object && "Bullet object names another body's slot");
   if (b.children.empty()) return -1;
   if (b.direct) return b.children[0];
   if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= b.children.size()) return -1;
@@ -442,12 +448,12 @@ bool PhysicsScene::PairAllowed(const btCollisionObject& a, const btCollisionObje
   const bool staticA = bodyA < 0;
   const bool staticB = bodyB < 0;
   if (staticA && staticB) return false;
-  const bool triggerA = a.getUserIndex() >= 0 && colliders_[static_cast<std::size_t>(a.getUserIndex())].trigger;
-  const bool triggerB = b.getUserIndex() >= 0 && colliders_[static_cast<std::size_t>(b.getUserIndex())].trigger;
+  const bool triggerA = a.getUserIndex() >= 0 && LiveCollider(a.getUserIndex()).trigger;
+  const bool triggerB = b.getUserIndex() >= 0 && LiveCollider(b.getUserIndex()).trigger;
   if (triggerA || triggerB) return true;
   // Solids: something must be able to move in response.
-  const bool dynamicA = !staticA && !bodies_[static_cast<std::size_t>(bodyA)].kinematic;
-  const bool dynamicB = !staticB && !bodies_[static_cast<std::size_t>(bodyB)].kinematic;
+  const bool dynamicA = !staticA && !LiveBody(bodyA).kinematic;
+  const bool dynamicB = !staticB && !LiveBody(bodyB).kinematic;
   return dynamicA || dynamicB;
 }
 
@@ -468,7 +474,7 @@ void PhysicsScene::AddBody(Rigidbody& body) {
     }
   }
   const int slot = AllocBody();
-  BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
+  BodyRecord& b = BodySlot(slot);
   b.rigidbody = &body;
   b.compound = std::make_unique<btCompoundShape>(false, 0);
   btRigidBody::btRigidBodyConstructionInfo info(body.mass(), nullptr, b.compound.get(), btVector3(1, 1, 1));
@@ -503,7 +509,7 @@ void PhysicsScene::RemoveBody(Rigidbody& body) {
   if (body.scene_ != this) return;
   const int slot = body.slot_;
   {
-    BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
+    BodyRecord& b = RecordOf(body);
     DetachBodyJoints(b);
     RemoveBodyFromWorld(b);
     UnwatchBody(slot);
@@ -511,13 +517,15 @@ void PhysicsScene::RemoveBody(Rigidbody& body) {
     body.angularVelocity_ = Vector3::Zero();
   }
   // Its colliders go to the next body up, or become static, unless they are leaving too.
-  std::vector<int> owned = bodies_[static_cast<std::size_t>(slot)].solids;
-  const std::vector<int>& triggers = bodies_[static_cast<std::size_t>(slot)].triggers;
+  std::vector<int> owned = LiveBody(slot).solids;
+  const std::vector<int>& triggers = LiveBody(slot).triggers;
   owned.insert(owned.end(), triggers.begin(), triggers.end());
   body.scene_ = nullptr;  // FindOwner must not find it any more
   ReattachColliders(owned);
-  BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
+  BodyRecord& b = LiveBody(slot);
+  const std::uint32_t generation = b.generation;
   b = BodyRecord{};
+  b.generation = generation + 1;
   freeBodies_.push_back(slot);
   EraseValue(bodyOrder_, slot);
   --bodyCount_;
@@ -526,7 +534,7 @@ void PhysicsScene::RemoveBody(Rigidbody& body) {
 
 void PhysicsScene::BodyChanged(Rigidbody& body) {
   if (body.scene_ != this) return;
-  BodyRecord& b = bodies_[static_cast<std::size_t>(body.slot_)];
+  BodyRecord& b = RecordOf(body);
   if (b.kinematic != body.isKinematic()) {
     // Either way the body starts from rest: a kinematic body's sweep speed is not carried over,
     // and a body let go takes the velocity that code gives it next.
@@ -554,7 +562,7 @@ void PhysicsScene::BodyDeleted(const Rigidbody& body) {
 void PhysicsScene::AddJoint(Joint& joint) {
   if (joint.scene_ != nullptr) return;
   const int slot = AllocJoint();
-  joints_[static_cast<std::size_t>(slot)].joint = &joint;
+  JointSlot(slot).joint = &joint;
   joint.scene_ = this;
   joint.slot_ = slot;
   QueueJoint(slot);
@@ -563,9 +571,11 @@ void PhysicsScene::AddJoint(Joint& joint) {
 void PhysicsScene::RemoveJoint(Joint& joint) {
   if (joint.scene_ != this) return;
   const int slot = joint.slot_;
-  JointRecord& j = joints_[static_cast<std::size_t>(slot)];
+  JointRecord& j = RecordOf(joint);
   DestroyConstraint(j);
+  const std::uint32_t generation = j.generation;
   j = JointRecord{};
+  j.generation = generation + 1;
   freeJoints_.push_back(slot);
   joint.scene_ = nullptr;
   joint.slot_ = -1;
@@ -573,14 +583,14 @@ void PhysicsScene::RemoveJoint(Joint& joint) {
 
 void PhysicsScene::JointChanged(Joint& joint) {
   if (joint.scene_ != this) return;
-  DestroyConstraint(joints_[static_cast<std::size_t>(joint.slot_)]);
+  DestroyConstraint(RecordOf(joint));
   QueueJoint(joint.slot_);
 }
 
 bool PhysicsScene::JointActing(const Joint& joint) {
   if (joint.scene_ != this) return false;
   Flush();  // joints are built lazily
-  return joints_[static_cast<std::size_t>(joint.slot_)].constraint != nullptr;
+  return RecordOf(joint).constraint != nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -600,7 +610,7 @@ void PhysicsScene::SetCollisionMatrix(const CollisionMatrix& matrix) {
   matrix_ = matrix;
   // New layer masks for every object: take everything out and put it back.
   for (int slot : liveColliders_) {
-    ColliderRecord& rec = colliders_[static_cast<std::size_t>(slot)];
+    ColliderRecord& rec = LiveCollider(slot);
     if (rec.inWorld) {
       RemoveOwnObject(rec);
       QueueCollider(slot);
@@ -608,7 +618,7 @@ void PhysicsScene::SetCollisionMatrix(const CollisionMatrix& matrix) {
     }
   }
   for (int slot : bodyOrder_) {
-    BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
+    BodyRecord& b = LiveBody(slot);
     if (b.inWorld) {
       RemoveBodyFromWorld(b);
       b.needsRebuild = true;
@@ -620,8 +630,8 @@ void PhysicsScene::SetCollisionMatrix(const CollisionMatrix& matrix) {
 
 void PhysicsScene::SortBodyOrder() {
   std::sort(bodyOrder_.begin(), bodyOrder_.end(), [this](int x, int y) {
-    const int dx = bodies_[static_cast<std::size_t>(x)].depth;
-    const int dy = bodies_[static_cast<std::size_t>(y)].depth;
+    const int dx = LiveBody(x).depth;
+    const int dy = LiveBody(y).depth;
     return dx != dy ? dx < dy : x < y;
   });
   bodyOrderDirty_ = false;
@@ -652,7 +662,7 @@ void PhysicsScene::Step(float deltaSeconds) {
     const btScalar sub = count > 0 ? btScalar(total / static_cast<float>(count)) : btScalar(0);
     for (int i = 0; i < count; ++i) RunSubStep(i, count, sub);
     for (int slot : bodyOrder_) {
-      BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
+      BodyRecord& b = LiveBody(slot);
       if (b.sweeping) {
         if (count == 0) {
           b.body->setWorldTransform(b.sweepTo);
@@ -687,7 +697,7 @@ void PhysicsScene::SyncFromTransforms(float stepSeconds) {
   // get a target to sweep to.
   for (std::size_t i = 0; i < movedBodies_.size(); ++i) {
     const int slot = movedBodies_[i];
-    BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
+    BodyRecord& b = BodySlot(slot);  // freed since it moved: skipped
     if (b.rigidbody == nullptr || !b.moved) continue;
     b.moved = false;
     Transform& t = b.rigidbody->transform();
@@ -711,7 +721,7 @@ void PhysicsScene::SyncFromTransforms(float stepSeconds) {
   if (bodyOrderDirty_) SortBodyOrder();
 
   for (int slot : bodyOrder_) {
-    BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
+    BodyRecord& b = LiveBody(slot);
     if (!b.inWorld) continue;
     if (b.hasMovePosition || b.hasMoveRotation) {
       const Transform& t = b.rigidbody->transform();
@@ -754,7 +764,7 @@ void PhysicsScene::SyncMovedColliders(bool bodiesToo) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < movedColliders_.size(); ++i) {
     const int slot = movedColliders_[i];
-    ColliderRecord& rec = colliders_[static_cast<std::size_t>(slot)];
+    ColliderRecord& rec = ColliderSlot(slot);  // freed since it moved: skipped
     if (rec.collider == nullptr || !rec.moved) continue;
     if (rec.layerDirty) {
       rec.layerDirty = false;
@@ -768,7 +778,7 @@ void PhysicsScene::SyncMovedColliders(bool bodiesToo) {
     if (rec.rechain) {
       rec.rechain = false;
       const Rigidbody* owner = FindOwner(*rec.collider);
-      const Rigidbody* current = rec.body >= 0 ? bodies_[static_cast<std::size_t>(rec.body)].rigidbody : nullptr;
+      const Rigidbody* current = rec.body >= 0 ? LiveBody(rec.body).rigidbody : nullptr;
       if (owner != current) {
         reattach_.push_back(slot);
         continue;
@@ -777,7 +787,7 @@ void PhysicsScene::SyncMovedColliders(bool bodiesToo) {
       WatchCollider(slot);
     }
     if (rec.body >= 0) {
-      bodies_[static_cast<std::size_t>(rec.body)].needsRefit = true;
+      LiveBody(rec.body).needsRefit = true;
     } else if (!rec.queued) {
       PlaceStatic(rec);
     }
@@ -785,7 +795,7 @@ void PhysicsScene::SyncMovedColliders(bool bodiesToo) {
   movedColliders_.resize(kept);
   if (bodiesToo) {
     for (int slot : bodyOrder_) {
-      if (bodies_[static_cast<std::size_t>(slot)].needsRefit) RefitBody(slot);
+      if (LiveBody(slot).needsRefit) RefitBody(slot);
     }
   }
 }
@@ -795,7 +805,7 @@ void PhysicsScene::ApplyLayer(ColliderRecord& rec) {
   if (layer == rec.layer) return;
   rec.layer = layer;
   if (rec.body >= 0 && !rec.trigger) {
-    BodyRecord& b = bodies_[static_cast<std::size_t>(rec.body)];
+    BodyRecord& b = LiveBody(rec.body);
     if (b.inWorld) {
       RemoveBodyFromWorld(b);
       AddBodyToWorld(b);
@@ -809,7 +819,7 @@ void PhysicsScene::ApplyLayer(ColliderRecord& rec) {
 
 void PhysicsScene::RunSubStep(int index, int count, btScalar seconds) {
   for (int slot : bodyOrder_) {
-    BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
+    BodyRecord& b = LiveBody(slot);
     if (!b.inWorld) continue;
     btRigidBody& body = *b.body;
     if (b.sweeping) {
@@ -827,7 +837,7 @@ void PhysicsScene::RunSubStep(int index, int count, btScalar seconds) {
     if (!b.triggers.empty()) {
       const btTransform& pose = body.getWorldTransform();
       for (int t : b.triggers) {
-        ColliderRecord& rec = colliders_[static_cast<std::size_t>(t)];
+        ColliderRecord& rec = LiveCollider(t);
         if (rec.object) rec.object->setWorldTransform(pose * rec.local);
       }
     }
@@ -856,8 +866,8 @@ void PhysicsScene::GatherContacts() {
       const int s0 = ColliderSlotOf(o0, pt.m_index0);
       const int s1 = ColliderSlotOf(o1, pt.m_index1);
       if (s0 < 0 || s1 < 0 || s0 == s1) continue;
-      const ColliderRecord& r0 = colliders_[static_cast<std::size_t>(s0)];
-      const ColliderRecord& r1 = colliders_[static_cast<std::size_t>(s1)];
+      const ColliderRecord& r0 = LiveCollider(s0);
+      const ColliderRecord& r1 = LiveCollider(s1);
       if (!matrix_.Collides(r0.layer, r1.layer)) continue;
       const bool flip = r1.id < r0.id;  // side a is the lower id
       const ColliderRecord& ra = flip ? r1 : r0;
@@ -865,10 +875,10 @@ void PhysicsScene::GatherContacts() {
       const bool trigger = ra.trigger || rb.trigger;
       if (!tracker_.LastTouchIs(ra.id, rb.id)) {
         auto side = [this](const ColliderRecord& r) {
-          return ContactSide{r.collider, r.body >= 0 ? bodies_[static_cast<std::size_t>(r.body)].rigidbody : nullptr, r.id};
+          return ContactSide{r.collider, r.body >= 0 ? LiveBody(r.body).rigidbody : nullptr, r.id};
         };
         auto velocity = [this](const ColliderRecord& r) {
-          return r.body >= 0 ? FromBt(bodies_[static_cast<std::size_t>(r.body)].velocityBefore) : Vector3::Zero();
+          return r.body >= 0 ? FromBt(LiveBody(r.body).velocityBefore) : Vector3::Zero();
         };
         tracker_.AddTouch(side(ra), side(rb), trigger, sleeping, velocity(rb) - velocity(ra));
       }
@@ -884,7 +894,7 @@ void PhysicsScene::GatherContacts() {
 
 void PhysicsScene::WriteBack() {
   for (int slot : bodyOrder_) {
-    BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
+    BodyRecord& b = LiveBody(slot);
     if (!b.inWorld) continue;
     if (b.kinematic ? !b.writeBack : (!b.body->isActive() && !b.writeBack)) continue;
     b.writeBack = false;

@@ -12,6 +12,12 @@
 //     userIndex2 = body slot or -1; compound child i is body.solids[i].
 // Shapes are made at unit size and fitted with local scaling, so size and scale changes refit
 // them in place without losing contacts.
+//
+// Records live in slots that are reused once freed. Every look-up goes through the slot
+// helpers below, which assert (in builds with assertions) that the index is in range, that the
+// slot is in use where the caller relies on it, that a component's handle (scene_, slot_) is this
+// scene's and names the record pointing back at that component, and that a slot remembered with
+// its generation (the transform watches' dependents) has not been freed since.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -20,22 +26,24 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/CollisionMatrix.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/bullet/ContactTracker.h"
 #include "engine/physics/bullet/TransformWatch.h"
 
 namespace engine {
-class Collider;
 class GameObject;
-class Joint;
-class Rigidbody;
 class Transform;
 class World;
 }  // namespace engine
@@ -60,6 +68,7 @@ class SteppedDynamicsWorld final : public btDiscreteDynamicsWorld {
 
 struct ColliderRecord {
   Collider* collider = nullptr;  // nullptr: a free slot
+  std::uint32_t generation = 0;  // how many times the slot was freed
   int slot = -1;
   std::uint32_t id = 0;
   int body = -1;                 // owning body slot, -1 when static
@@ -89,6 +98,7 @@ struct ColliderRecord {
 
 struct BodyRecord {
   Rigidbody* rigidbody = nullptr;  // nullptr: a free slot
+  std::uint32_t generation = 0;    // how many times the slot was freed
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   bool direct = false;             // the single solid's shape is the body's shape
@@ -129,6 +139,7 @@ struct BodyRecord {
 
 struct JointRecord {
   Joint* joint = nullptr;  // nullptr: a free slot
+  std::uint32_t generation = 0;  // how many times the slot was freed
   std::unique_ptr<btTypedConstraint> constraint;
   int bodyA = -1, bodyB = -1;  // while acting; bodyB -1 for the world
   bool queued = false;
@@ -209,14 +220,76 @@ class PhysicsScene {
   // Used by the Bullet callbacks of the .cpp files.
   /// The collider slot behind a Bullet object and compound child index, -1 when none.
   int ColliderSlotOf(const btCollisionObject& object, int childIndex) const;
-  const ColliderRecord& colliderRecord(int slot) const { return colliders_[static_cast<std::size_t>(slot)]; }
-  const BodyRecord& bodyRecord(int slot) const { return bodies_[static_cast<std::size_t>(slot)]; }
+  /// The record of a collider or body slot in use.
+  const ColliderRecord& colliderRecord(int slot) const { return LiveCollider(slot); }
+  const BodyRecord& bodyRecord(int slot) const { return LiveBody(slot); }
   /// Whether the broadphase should pair two objects at all.
   bool PairAllowed(const btCollisionObject& a, const btCollisionObject& b) const;
   /// Whether two colliders' layers meet.
   bool LayersMeet(int colliderSlotA, int colliderSlotB) const;
 
  private:
+  // Slot look-ups. The Slot forms check only the range (for slots that may have been freed
+  // since they were queued); the Live forms also that the slot is in use, with the generation
+  // it had when it was remembered when one is given; RecordOf checks a component's handle.
+  template <class Records>
+  static auto& InRange(Records& records, int slot) {
+    ORVANE_ASSERT(slot >= 0 && static_cast<std::size_t>(slot) < records.size());
+    return records[static_cast<std::size_t>(slot)];
+  }
+  ColliderRecord& ColliderSlot(int slot) { return InRange(colliders_, slot); }
+  BodyRecord& BodySlot(int slot) { return InRange(bodies_, slot); }
+  JointRecord& JointSlot(int slot) { return InRange(joints_, slot); }
+  const ColliderRecord& LiveCollider(int slot) const {
+    const ColliderRecord& rec = InRange(colliders_, slot);
+    ORVANE_ASSERT(rec.collider != nullptr && "collider slot is free");
+    return rec;
+  }
+  ColliderRecord& LiveCollider(int slot) { return const_cast<ColliderRecord&>(std::as_const(*this).LiveCollider(slot)); }
+  ColliderRecord& LiveCollider(int slot, std::uint32_t generation) {
+    ColliderRecord& rec = LiveCollider(slot);
+    ORVANE_ASSERT(rec.generation == generation && "collider slot was freed and reused");
+    return rec;
+  }
+  const BodyRecord& LiveBody(int slot) const {
+    const BodyRecord& b = InRange(bodies_, slot);
+    ORVANE_ASSERT(b.rigidbody != nullptr && "body slot is free");
+    return b;
+  }
+  BodyRecord& LiveBody(int slot) { return const_cast<BodyRecord&>(std::as_const(*this).LiveBody(slot)); }
+  BodyRecord& LiveBody(int slot, std::uint32_t generation) {
+    BodyRecord& b = LiveBody(slot);
+    ORVANE_ASSERT(b.generation == generation && "body slot was freed and reused");
+    return b;
+  }
+  JointRecord& LiveJoint(int slot) {
+    JointRecord& j = InRange(joints_, slot);
+    ORVANE_ASSERT(j.joint != nullptr && "joint slot is free");
+    return j;
+  }
+  const ColliderRecord& RecordOf(const Collider& collider) const {
+    ORVANE_ASSERT(collider.scene_ == this && "collider handle is not this scene's");
+    const ColliderRecord& rec = InRange(colliders_, collider.slot_);
+    ORVANE_ASSERT(rec.collider == &collider && "collider handle names another slot");
+    return rec;
+  }
+  ColliderRecord& RecordOf(const Collider& collider) {
+    return const_cast<ColliderRecord&>(std::as_const(*this).RecordOf(collider));
+  }
+  const BodyRecord& RecordOf(const Rigidbody& body) const {
+    ORVANE_ASSERT(body.scene_ == this && "body handle is not this scene's");
+    const BodyRecord& b = InRange(bodies_, body.slot_);
+    ORVANE_ASSERT(b.rigidbody == &body && "body handle names another slot");
+    return b;
+  }
+  BodyRecord& RecordOf(const Rigidbody& body) { return const_cast<BodyRecord&>(std::as_const(*this).RecordOf(body)); }
+  JointRecord& RecordOf(const Joint& joint) {
+    ORVANE_ASSERT(joint.scene_ == this && "joint handle is not this scene's");
+    JointRecord& j = InRange(joints_, joint.slot_);
+    ORVANE_ASSERT(j.joint == &joint && "joint handle names another slot");
+    return j;
+  }
+
   // Registration helpers (PhysicsScene.cpp).
   int AllocCollider();
   int AllocBody();
@@ -232,16 +305,16 @@ class PhysicsScene {
 
   // Watching transforms (TransformWatch.cpp).
   TransformWatch& WatchOf(Transform& transform);
-  void Release(TransformWatch& watch, DependentKind kind, int slot);
-  void WatchChain(std::vector<TransformWatch*>& chain, Transform& from, const Transform* stop, DependentKind kind,
-                  int slot);
-  void UnwatchChain(std::vector<TransformWatch*>& chain, DependentKind kind, int slot);
+  void Release(TransformWatch& watch, const Dependent& dependent);
+  void WatchChain(std::vector<TransformWatch*>& chain, Transform& from, const Transform* stop,
+                  const Dependent& dependent);
+  void UnwatchChain(std::vector<TransformWatch*>& chain, const Dependent& dependent);
   void WatchCollider(int slot);
   void UnwatchCollider(int slot);
   void WatchBody(int slot);
   void UnwatchBody(int slot);
-  void MarkColliderMoved(int slot);
-  void MarkBodyMoved(int slot);
+  void MarkColliderMoved(int slot, std::uint32_t generation);
+  void MarkBodyMoved(int slot, std::uint32_t generation);
   /// Takes in what code changed on colliders since the last look (layers, static poses; with
   /// `bodiesToo` also the colliders of bodies).
   void SyncMovedColliders(bool bodiesToo);

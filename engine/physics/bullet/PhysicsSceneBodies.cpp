@@ -47,11 +47,11 @@ void PhysicsScene::Flush() {
   if (!dirty_) return;
   for (std::size_t i = 0; i < dirtyColliders_.size(); ++i) {
     const int slot = dirtyColliders_[i];
-    ColliderRecord& rec = colliders_[static_cast<std::size_t>(slot)];
+    ColliderRecord& rec = ColliderSlot(slot);  // freed since it was queued: skipped
     rec.queued = false;
     if (rec.collider == nullptr) continue;
     if (rec.body >= 0) {
-      BodyRecord& b = bodies_[static_cast<std::size_t>(rec.body)];
+      BodyRecord& b = LiveBody(rec.body);
       (rec.needsShape ? b.needsRebuild : b.needsRefit) = true;
       QueueBody(rec.body);
       continue;
@@ -60,12 +60,12 @@ void PhysicsScene::Flush() {
       RemoveOwnObject(rec);
       BuildColliderShape(slot);
     }
-    PlaceStatic(colliders_[static_cast<std::size_t>(slot)]);
+    PlaceStatic(LiveCollider(slot));
   }
   dirtyColliders_.clear();
   for (std::size_t i = 0; i < dirtyBodies_.size(); ++i) {
     const int slot = dirtyBodies_[i];
-    BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
+    BodyRecord& b = BodySlot(slot);  // freed since it was queued: skipped
     b.queued = false;
     if (b.rigidbody == nullptr) continue;
     if (b.needsRebuild) {
@@ -77,7 +77,7 @@ void PhysicsScene::Flush() {
   dirtyBodies_.clear();
   for (std::size_t i = 0; i < dirtyJoints_.size(); ++i) {
     const int slot = dirtyJoints_[i];
-    JointRecord& j = joints_[static_cast<std::size_t>(slot)];
+    JointRecord& j = JointSlot(slot);  // freed since it was queued: skipped
     j.queued = false;
     if (j.joint != nullptr && !j.constraint) BuildJoint(slot);
   }
@@ -146,7 +146,7 @@ void PhysicsScene::AddBodyToWorld(BodyRecord& b) {
   if (b.inWorld) return;
   LayerMask layers = 0, mask = 0;
   for (int s : b.children) {
-    const int layer = colliders_[static_cast<std::size_t>(s)].layer;
+    const int layer = LiveCollider(s).layer;
     layers |= LayerBit(layer);
     mask |= matrix_.CollisionMask(layer);
   }
@@ -172,7 +172,7 @@ void PhysicsScene::LayoutBody(BodyRecord& b) {
   Vector3 weighted;
   Vector3 plain;
   for (int s : b.children) {
-    ColliderRecord& rec = colliders_[static_cast<std::size_t>(s)];
+    ColliderRecord& rec = LiveCollider(s);
     Transform& ct = rec.collider->transform();
     const Vector3 scale = Abs(ct.lossyScale());
     if (rec.needsFit || !(scale == rec.fittedScale)) FitCollider(rec, scale);
@@ -190,7 +190,7 @@ void PhysicsScene::LayoutBody(BodyRecord& b) {
   } else {
     b.centerOfMass = Vector3::Zero();
   }
-  if (b.direct) b.centerOfMass = colliders_[static_cast<std::size_t>(b.children[0])].collider->center();
+  if (b.direct) b.centerOfMass = LiveCollider(b.children[0]).collider->center();
   const Vector3 com = b.centerOfMass == Vector3::Zero() ? t.position() : t.TransformPoint(b.centerOfMass);
 
   // Poses in the centre-of-mass frame, inertia about it.
@@ -198,7 +198,7 @@ void PhysicsScene::LayoutBody(BodyRecord& b) {
   btVector3 inertia(0, 0, 0);
   float inner = 0.0f;
   for (std::size_t i = 0; i < b.children.size(); ++i) {
-    ColliderRecord& rec = colliders_[static_cast<std::size_t>(b.children[i])];
+    ColliderRecord& rec = LiveCollider(b.children[i]);
     Transform& ct = rec.collider->transform();
     rec.local = btTransform(ToBt(inverse * ct.rotation()), ToBt(inverse * (centerScratch_[i] - com)));
     if (b.direct) rec.local.setIdentity();
@@ -220,7 +220,7 @@ void PhysicsScene::LayoutBody(BodyRecord& b) {
   b.innerRadius = inner;
 
   for (int s : b.triggers) {
-    ColliderRecord& rec = colliders_[static_cast<std::size_t>(s)];
+    ColliderRecord& rec = LiveCollider(s);
     Transform& ct = rec.collider->transform();
     const Vector3 scale = Abs(ct.lossyScale());
     if (rec.needsFit || !(scale == rec.fittedScale)) FitCollider(rec, scale);
@@ -262,41 +262,41 @@ void PhysicsScene::ApplyBodySettings(BodyRecord& b) {
 }
 
 void PhysicsScene::RebuildBody(int slot) {
-  BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
+  BodyRecord& b = LiveBody(slot);
   RemoveBodyFromWorld(b);
   const std::vector<int> joints = b.joints;
   for (int j : joints) {
-    DestroyConstraint(joints_[static_cast<std::size_t>(j)]);
+    DestroyConstraint(LiveJoint(j));
     QueueJoint(j);
   }
-  for (int s : b.triggers) RemoveOwnObject(colliders_[static_cast<std::size_t>(s)]);
+  for (int s : b.triggers) RemoveOwnObject(LiveCollider(s));
 
   auto byId = [this](int x, int y) {
-    return colliders_[static_cast<std::size_t>(x)].id < colliders_[static_cast<std::size_t>(y)].id;
+    return LiveCollider(x).id < LiveCollider(y).id;
   };
   std::sort(b.solids.begin(), b.solids.end(), byId);
   std::sort(b.triggers.begin(), b.triggers.end(), byId);
   b.children.clear();
   for (int s : b.solids) {
-    ColliderRecord& rec = colliders_[static_cast<std::size_t>(s)];
+    ColliderRecord& rec = LiveCollider(s);
     if (rec.needsShape || !rec.shape) BuildColliderShape(s);
     if (rec.shape) b.children.push_back(s);
   }
   for (int s : b.triggers) {
-    ColliderRecord& rec = colliders_[static_cast<std::size_t>(s)];
+    ColliderRecord& rec = LiveCollider(s);
     if (rec.needsShape || !rec.shape) BuildColliderShape(s);
   }
 
   Rigidbody& rb = *b.rigidbody;
   b.direct = b.children.size() == 1 &&
-             &colliders_[static_cast<std::size_t>(b.children[0])].collider->gameObject() == &rb.gameObject();
+             &LiveCollider(b.children[0]).collider->gameObject() == &rb.gameObject();
   LayoutBody(b);
   while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
   if (b.direct) {
-    b.body->setCollisionShape(colliders_[static_cast<std::size_t>(b.children[0])].shape.get());
+    b.body->setCollisionShape(LiveCollider(b.children[0]).shape.get());
   } else {
     for (int s : b.children) {
-      const ColliderRecord& rec = colliders_[static_cast<std::size_t>(s)];
+      const ColliderRecord& rec = LiveCollider(s);
       b.compound->addChildShape(rec.local, rec.shape.get());
     }
     b.body->setCollisionShape(b.compound.get());
@@ -310,7 +310,7 @@ void PhysicsScene::RebuildBody(int slot) {
   if (!b.kinematic) b.body->activate(true);
 
   for (int s : b.triggers) {
-    ColliderRecord& rec = colliders_[static_cast<std::size_t>(s)];
+    ColliderRecord& rec = LiveCollider(s);
     if (!rec.shape) continue;
     if (!rec.object) rec.object = std::make_unique<btCollisionObject>();
     rec.object->setWorldTransform(frame * rec.local);
@@ -322,13 +322,13 @@ void PhysicsScene::RebuildBody(int slot) {
 }
 
 void PhysicsScene::RefitBody(int slot) {
-  BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
+  BodyRecord& b = LiveBody(slot);
   b.needsRefit = false;
   if (!b.body) return;
   LayoutBody(b);
   if (!b.direct && !b.children.empty()) {
     for (std::size_t i = 0; i < b.children.size(); ++i) {
-      b.compound->updateChildTransform(static_cast<int>(i), colliders_[static_cast<std::size_t>(b.children[i])].local,
+      b.compound->updateChildTransform(static_cast<int>(i), LiveCollider(b.children[i]).local,
                                        false);
     }
     b.compound->recalculateLocalAabb();
@@ -353,7 +353,7 @@ void PhysicsScene::RefitBody(int slot) {
 
 bool PhysicsScene::JointFrames(const JointRecord& j, btTransform& frameA, btTransform& frameB) const {
   const Joint& joint = *j.joint;
-  const BodyRecord& a = bodies_[static_cast<std::size_t>(j.bodyA)];
+  const BodyRecord& a = LiveBody(j.bodyA);
   const Transform& ta = a.rigidbody->transform();
   const Quaternion basis = JointBasis(joint);
   Quaternion basisA = basis;
@@ -366,7 +366,7 @@ bool PhysicsScene::JointFrames(const JointRecord& j, btTransform& frameA, btTran
   frameA = btTransform(ToBt(basisA), ToBt(Quaternion::Inverse(ta.rotation()) * (ta.TransformPoint(joint.anchor_) - comA)));
   const Quaternion rotationB = joint.connectedRotation_ * basis;
   if (j.bodyB >= 0) {
-    const BodyRecord& b = bodies_[static_cast<std::size_t>(j.bodyB)];
+    const BodyRecord& b = LiveBody(j.bodyB);
     const Transform& tb = b.rigidbody->transform();
     const Vector3 comB = tb.TransformPoint(b.centerOfMass);
     frameB = btTransform(ToBt(rotationB),
@@ -378,7 +378,7 @@ bool PhysicsScene::JointFrames(const JointRecord& j, btTransform& frameA, btTran
 }
 
 void PhysicsScene::BuildJoint(int slot) {
-  JointRecord& j = joints_[static_cast<std::size_t>(slot)];
+  JointRecord& j = LiveJoint(slot);
   Joint& joint = *j.joint;
   Rigidbody* own = nullptr;
   for (const auto& c : joint.gameObject().components()) {
@@ -391,16 +391,16 @@ void PhysicsScene::BuildJoint(int slot) {
   Rigidbody* other = joint.connected_;
   if (own == nullptr || other == own) return;
   if (other != nullptr && other->scene_ != this) return;
-  BodyRecord& a = bodies_[static_cast<std::size_t>(own->slot_)];
+  BodyRecord& a = RecordOf(*own);
   if (!a.inWorld) return;
-  if (other != nullptr && !bodies_[static_cast<std::size_t>(other->slot_)].inWorld) return;
+  if (other != nullptr && !RecordOf(*other).inWorld) return;
 
   if (!joint.measured_) joint.Remeasure();
   j.bodyA = own->slot_;
   j.bodyB = other != nullptr ? other->slot_ : -1;
   btTransform frameA, frameB;
   JointFrames(j, frameA, frameB);
-  btRigidBody& bodyB = other != nullptr ? *bodies_[static_cast<std::size_t>(other->slot_)].body
+  btRigidBody& bodyB = other != nullptr ? *RecordOf(*other).body
                                         : btTypedConstraint::getFixedBody();
   if (const auto* character = dynamic_cast<const CharacterJoint*>(&joint)) {
     auto cone = std::make_unique<btConeTwistConstraint>(*a.body, bodyB, frameA, frameB);
@@ -421,14 +421,14 @@ void PhysicsScene::BuildJoint(int slot) {
   a.joints.push_back(slot);
   a.body->activate(true);
   if (other != nullptr) {
-    BodyRecord& b = bodies_[static_cast<std::size_t>(other->slot_)];
+    BodyRecord& b = RecordOf(*other);
     b.joints.push_back(slot);
     b.body->activate(true);
   }
 }
 
 void PhysicsScene::UpdateJointFrames(int slot) {
-  JointRecord& j = joints_[static_cast<std::size_t>(slot)];
+  JointRecord& j = LiveJoint(slot);
   if (!j.constraint) return;
   btTransform frameA, frameB;
   JointFrames(j, frameA, frameB);
@@ -445,7 +445,7 @@ void PhysicsScene::DestroyConstraint(JointRecord& j) {
   dynamics_->removeConstraint(j.constraint.get());
   for (int body : {j.bodyA, j.bodyB}) {
     if (body < 0) continue;
-    auto& list = bodies_[static_cast<std::size_t>(body)].joints;
+    auto& list = LiveBody(body).joints;
     list.erase(std::remove(list.begin(), list.end(), slot), list.end());
   }
   j.constraint.reset();
@@ -455,7 +455,7 @@ void PhysicsScene::DestroyConstraint(JointRecord& j) {
 void PhysicsScene::DetachBodyJoints(BodyRecord& b) {
   const std::vector<int> joints = b.joints;
   for (int j : joints) {
-    DestroyConstraint(joints_[static_cast<std::size_t>(j)]);
+    DestroyConstraint(LiveJoint(j));
     QueueJoint(j);
   }
 }
@@ -464,22 +464,22 @@ void PhysicsScene::DetachBodyJoints(BodyRecord& b) {
 // Body operations
 
 Vector3 PhysicsScene::Velocity(const Rigidbody& body) const {
-  return FromBt(bodies_[static_cast<std::size_t>(body.slot_)].body->getLinearVelocity());
+  return FromBt(RecordOf(body).body->getLinearVelocity());
 }
 
 void PhysicsScene::SetVelocity(Rigidbody& body, const Vector3& velocity) {
-  BodyRecord& b = bodies_[static_cast<std::size_t>(body.slot_)];
+  BodyRecord& b = RecordOf(body);
   if (body.isKinematic()) return;
   b.body->setLinearVelocity(ToBt(velocity) * b.body->getLinearFactor());
   b.body->activate(true);
 }
 
 Vector3 PhysicsScene::AngularVelocity(const Rigidbody& body) const {
-  return FromBt(bodies_[static_cast<std::size_t>(body.slot_)].body->getAngularVelocity());
+  return FromBt(RecordOf(body).body->getAngularVelocity());
 }
 
 void PhysicsScene::SetAngularVelocity(Rigidbody& body, const Vector3& velocity) {
-  BodyRecord& b = bodies_[static_cast<std::size_t>(body.slot_)];
+  BodyRecord& b = RecordOf(body);
   if (body.isKinematic()) return;
   b.body->setAngularVelocity(ToBt(velocity) * b.body->getAngularFactor());
   b.body->activate(true);
@@ -487,7 +487,7 @@ void PhysicsScene::SetAngularVelocity(Rigidbody& body, const Vector3& velocity) 
 
 void PhysicsScene::AddForce(Rigidbody& body, const Vector3& force, int mode) {
   if (body.isKinematic()) return;
-  BodyRecord& b = bodies_[static_cast<std::size_t>(body.slot_)];
+  BodyRecord& b = RecordOf(body);
   btRigidBody& rb = *b.body;
   const btVector3 f = ToBt(force);
   switch (static_cast<ForceMode>(mode)) {
@@ -512,7 +512,7 @@ void PhysicsScene::AddForce(Rigidbody& body, const Vector3& force, int mode) {
 void PhysicsScene::AddTorque(Rigidbody& body, const Vector3& torque, int mode) {
   if (body.isKinematic()) return;
   Flush();  // the inertia depends on the colliders
-  BodyRecord& b = bodies_[static_cast<std::size_t>(body.slot_)];
+  BodyRecord& b = RecordOf(body);
   btRigidBody& rb = *b.body;
   const btVector3 t = ToBt(torque);
   // World inertia from the local moments (an infinite moment, 0 inverse, takes no torque).
@@ -543,12 +543,12 @@ void PhysicsScene::AddTorque(Rigidbody& body, const Vector3& torque, int mode) {
 }
 
 bool PhysicsScene::IsSleeping(const Rigidbody& body) const {
-  const BodyRecord& b = bodies_[static_cast<std::size_t>(body.slot_)];
+  const BodyRecord& b = RecordOf(body);
   return !b.kinematic && b.inWorld && b.body->getActivationState() == ISLAND_SLEEPING;
 }
 
 void PhysicsScene::Sleep(Rigidbody& body) {
-  BodyRecord& b = bodies_[static_cast<std::size_t>(body.slot_)];
+  BodyRecord& b = RecordOf(body);
   if (body.isKinematic()) return;
   b.body->setLinearVelocity(btVector3(0, 0, 0));
   b.body->setAngularVelocity(btVector3(0, 0, 0));
@@ -556,25 +556,25 @@ void PhysicsScene::Sleep(Rigidbody& body) {
 }
 
 void PhysicsScene::WakeUp(Rigidbody& body) {
-  BodyRecord& b = bodies_[static_cast<std::size_t>(body.slot_)];
+  BodyRecord& b = RecordOf(body);
   if (!body.isKinematic()) b.body->activate(true);
 }
 
 void PhysicsScene::MovePosition(Rigidbody& body, const Vector3& position) {
-  BodyRecord& b = bodies_[static_cast<std::size_t>(body.slot_)];
+  BodyRecord& b = RecordOf(body);
   b.hasMovePosition = true;
   b.movePosition = position;
 }
 
 void PhysicsScene::MoveRotation(Rigidbody& body, const Quaternion& rotation) {
-  BodyRecord& b = bodies_[static_cast<std::size_t>(body.slot_)];
+  BodyRecord& b = RecordOf(body);
   b.hasMoveRotation = true;
   b.moveRotation = rotation;
 }
 
 Vector3 PhysicsScene::WorldCenterOfMass(const Rigidbody& body) {
   Flush();
-  const BodyRecord& b = bodies_[static_cast<std::size_t>(body.slot_)];
+  const BodyRecord& b = RecordOf(body);
   return b.rigidbody->transform().TransformPoint(b.centerOfMass);
 }
 

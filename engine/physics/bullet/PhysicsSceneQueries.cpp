@@ -131,12 +131,12 @@ bool PhysicsScene::Raycast(const Vector3& origin, const Vector3& direction, Rayc
   RayCallback callback(filter);
   dynamics_->rayTest(from, to, callback);
   if (callback.slot_ < 0) return false;
-  const ColliderRecord& rec = colliders_[static_cast<std::size_t>(callback.slot_)];
+  const ColliderRecord& rec = LiveCollider(callback.slot_);
   hit.distance = callback.m_closestHitFraction * length;
   hit.point = origin + unit * hit.distance;
   hit.normal = FromBt(callback.normal_.normalized());
   hit.collider = rec.collider;
-  hit.rigidbody = rec.body >= 0 ? bodies_[static_cast<std::size_t>(rec.body)].rigidbody : nullptr;
+  hit.rigidbody = rec.body >= 0 ? LiveBody(rec.body).rigidbody : nullptr;
   return true;
 }
 
@@ -154,12 +154,12 @@ bool PhysicsScene::SphereCast(const Vector3& origin, float radius, const Vector3
   SweepCallback callback(filter);
   dynamics_->convexSweepTest(querySphere_.get(), from, to, callback);
   if (callback.slot_ < 0) return false;
-  const ColliderRecord& rec = colliders_[static_cast<std::size_t>(callback.slot_)];
+  const ColliderRecord& rec = LiveCollider(callback.slot_);
   hit.distance = callback.m_closestHitFraction * length;
   hit.point = FromBt(callback.point_);
   hit.normal = FromBt(callback.normal_.normalized());
   hit.collider = rec.collider;
-  hit.rigidbody = rec.body >= 0 ? bodies_[static_cast<std::size_t>(rec.body)].rigidbody : nullptr;
+  hit.rigidbody = rec.body >= 0 ? LiveBody(rec.body).rigidbody : nullptr;
   return true;
 }
 
@@ -185,7 +185,7 @@ int PhysicsScene::OverlapSphere(const Vector3& center, float radius, std::vector
     dynamics_->contactPairTest(queryObject_.get(), const_cast<btCollisionObject*>(candidate), callback);
   }
   std::sort(results.begin(), results.end(), [this](const Collider* x, const Collider* y) {
-    return colliders_[static_cast<std::size_t>(x->slot_)].id < colliders_[static_cast<std::size_t>(y->slot_)].id;
+    return RecordOf(*x).id < RecordOf(*y).id;
   });
   return static_cast<int>(results.size());
 }

@@ -36,9 +36,9 @@ TransformWatch& PhysicsScene::WatchOf(Transform& transform) {
   return *watch;
 }
 
-void PhysicsScene::Release(TransformWatch& watch, DependentKind kind, int slot) {
+void PhysicsScene::Release(TransformWatch& watch, const Dependent& dependent) {
   auto& deps = watch.dependents;
-  auto it = std::find(deps.begin(), deps.end(), Dependent{kind, slot});
+  auto it = std::find(deps.begin(), deps.end(), dependent);
   if (it != deps.end()) deps.erase(it);
   if (!deps.empty()) return;
   // A transform that was destroyed already let go of its watch.
@@ -47,54 +47,55 @@ void PhysicsScene::Release(TransformWatch& watch, DependentKind kind, int slot) 
 }
 
 void PhysicsScene::WatchChain(std::vector<TransformWatch*>& chain, Transform& from, const Transform* stop,
-                              DependentKind kind, int slot) {
+                              const Dependent& dependent) {
   chain.clear();
   for (Transform* t = &from; t != nullptr && t != stop; t = t->parent()) {
     TransformWatch& watch = WatchOf(*t);
-    watch.dependents.push_back({kind, slot});
+    watch.dependents.push_back(dependent);
     chain.push_back(&watch);
   }
 }
 
-void PhysicsScene::UnwatchChain(std::vector<TransformWatch*>& chain, DependentKind kind, int slot) {
-  for (TransformWatch* watch : chain) Release(*watch, kind, slot);
+void PhysicsScene::UnwatchChain(std::vector<TransformWatch*>& chain, const Dependent& dependent) {
+  for (TransformWatch* watch : chain) Release(*watch, dependent);
   chain.clear();
 }
 
 void PhysicsScene::WatchCollider(int slot) {
-  ColliderRecord& rec = colliders_[static_cast<std::size_t>(slot)];
+  ColliderRecord& rec = LiveCollider(slot);
   Transform& t = rec.collider->transform();
-  const Transform* stop = rec.body >= 0 ? &bodies_[static_cast<std::size_t>(rec.body)].rigidbody->transform() : nullptr;
-  WatchChain(rec.chain, t, stop, DependentKind::ColliderPose, slot);
+  const Transform* stop = rec.body >= 0 ? &LiveBody(rec.body).rigidbody->transform() : nullptr;
+  WatchChain(rec.chain, t, stop, {DependentKind::ColliderPose, slot, rec.generation});
   rec.layerWatch = &WatchOf(t);
-  rec.layerWatch->dependents.push_back({DependentKind::ColliderLayer, slot});
+  rec.layerWatch->dependents.push_back({DependentKind::ColliderLayer, slot, rec.generation});
 }
 
 void PhysicsScene::UnwatchCollider(int slot) {
-  ColliderRecord& rec = colliders_[static_cast<std::size_t>(slot)];
-  UnwatchChain(rec.chain, DependentKind::ColliderPose, slot);
-  if (rec.layerWatch != nullptr) Release(*rec.layerWatch, DependentKind::ColliderLayer, slot);
+  ColliderRecord& rec = LiveCollider(slot);
+  UnwatchChain(rec.chain, {DependentKind::ColliderPose, slot, rec.generation});
+  if (rec.layerWatch != nullptr) Release(*rec.layerWatch, {DependentKind::ColliderLayer, slot, rec.generation});
   rec.layerWatch = nullptr;
 }
 
 void PhysicsScene::WatchBody(int slot) {
-  BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
-  WatchChain(b.chain, b.rigidbody->transform(), nullptr, DependentKind::BodyPose, slot);
+  BodyRecord& b = LiveBody(slot);
+  WatchChain(b.chain, b.rigidbody->transform(), nullptr, {DependentKind::BodyPose, slot, b.generation});
 }
 
 void PhysicsScene::UnwatchBody(int slot) {
-  UnwatchChain(bodies_[static_cast<std::size_t>(slot)].chain, DependentKind::BodyPose, slot);
+  BodyRecord& b = LiveBody(slot);
+  UnwatchChain(b.chain, {DependentKind::BodyPose, slot, b.generation});
 }
 
-void PhysicsScene::MarkColliderMoved(int slot) {
-  ColliderRecord& rec = colliders_[static_cast<std::size_t>(slot)];
+void PhysicsScene::MarkColliderMoved(int slot, std::uint32_t generation) {
+  ColliderRecord& rec = LiveCollider(slot, generation);
   if (rec.moved) return;
   rec.moved = true;
   movedColliders_.push_back(slot);
 }
 
-void PhysicsScene::MarkBodyMoved(int slot) {
-  BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
+void PhysicsScene::MarkBodyMoved(int slot, std::uint32_t generation) {
+  BodyRecord& b = LiveBody(slot, generation);
   if (b.moved) return;
   b.moved = true;
   movedBodies_.push_back(slot);
@@ -106,12 +107,12 @@ void PhysicsScene::WatchedTransformChanged(TransformWatch& watch, bool reparente
       case DependentKind::BodyPose:
         // The body's own pose being written back after a step is not a move by code.
         if (d.slot == writingBody_ && !reparented) break;
-        if (reparented) bodies_[static_cast<std::size_t>(d.slot)].rechain = true;
-        MarkBodyMoved(d.slot);
+        if (reparented) LiveBody(d.slot, d.generation).rechain = true;
+        MarkBodyMoved(d.slot, d.generation);
         break;
       case DependentKind::ColliderPose:
-        if (reparented) colliders_[static_cast<std::size_t>(d.slot)].rechain = true;
-        MarkColliderMoved(d.slot);
+        if (reparented) LiveCollider(d.slot, d.generation).rechain = true;
+        MarkColliderMoved(d.slot, d.generation);
         break;
       case DependentKind::ColliderLayer:
         break;
@@ -122,8 +123,8 @@ void PhysicsScene::WatchedTransformChanged(TransformWatch& watch, bool reparente
 void PhysicsScene::WatchedLayerChanged(TransformWatch& watch) {
   for (const Dependent& d : watch.dependents) {
     if (d.kind != DependentKind::ColliderLayer) continue;
-    colliders_[static_cast<std::size_t>(d.slot)].layerDirty = true;
-    MarkColliderMoved(d.slot);
+    LiveCollider(d.slot, d.generation).layerDirty = true;
+    MarkColliderMoved(d.slot, d.generation);
   }
 }
 

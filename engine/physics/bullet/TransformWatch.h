@@ -22,6 +22,7 @@ enum class DependentKind : std::uint8_t {
 struct Dependent {
   DependentKind kind;
   int slot;
+  std::uint32_t generation;  // the slot's when the dependent was added
   bool operator==(const Dependent&) const = default;
 };
 
