@@ -81,19 +81,22 @@ function(orvane_wanted_directory rel result)
   set(${result} FALSE PARENT_SCOPE)
 endfunction()
 
-# Adds every listed subdirectory that exists and has a CMakeLists.txt, in the given order.
+# Adds the listed subdirectories, in the given order (those ORVANE_ONLY leaves out are skipped).
+# A listed folder that does not exist, or has no CMakeLists.txt, stops the configuration with a
+# message naming it: a module missing from a checkout must not quietly drop out of the build.
 function(orvane_add_subdirectories)
+  file(RELATIVE_PATH listRel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_LIST_FILE})
   foreach(dir ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
-      orvane_wanted_directory("${rel}" wanted)
-      if(wanted)
-        add_subdirectory(${dir})
-      endif()
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+    if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+      message(FATAL_ERROR "${listRel} lists the module folder \"${rel}\", which does not exist")
+    endif()
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      message(FATAL_ERROR "${listRel} lists the module folder \"${rel}\", which has no CMakeLists.txt")
+    endif()
+    orvane_wanted_directory("${rel}" wanted)
+    if(wanted)
+      add_subdirectory(${dir})
     endif()
   endforeach()
-endfunction()
-
-function(orvane_add_subdirectory_if_present dir)
-  orvane_add_subdirectories(${dir})
 endfunction()
