@@ -64,6 +64,18 @@ class SteppedDynamicsWorld final : public btDiscreteDynamicsWorld {
     internalSingleStepSimulation(seconds);
     clearForces();
   }
+
+ protected:
+  // Bullet's own version empties its list of predictive contacts (continuous collision of fast
+  // bodies) with clear(), which frees the storage, so every sub-step with a fast body allocates
+  // it again: the same work here, keeping the storage.
+  void createPredictiveContacts(btScalar seconds) override {
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i) m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
+    m_predictiveManifolds.resize(0);
+    if (m_nonStaticRigidBodies.size() > 0) {
+      createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(), seconds);
+    }
+  }
 };
 
 struct ColliderRecord {
