@@ -5,7 +5,8 @@
 //   - one dynamic capsule running along the track at 8 m/s, its velocity set every frame, its
 //     rotation locked, a contact listener on it (it crosses triggers all the time);
 //   - a five-piece ragdoll joined by cone-twist joints, lying asleep on the ground.
-// Also the queries a runner makes each frame (grounding sphere cast, a ray, an overlap).
+// Also the queries a runner makes each frame (grounding sphere cast, a ray, an overlap), and a
+// step with the game's runner falling apart into its ragdoll (RagdollFallBench.cpp).
 // Heap allocations per step are counted through operator new and Bullet's allocator hook.
 // The last lines print the ratio and the goals.
 
@@ -37,6 +38,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "bench/common/AllocationCounter.h"
 #include "bench/common/SummaryReporter.h"
+#include "bench/physics/LevelGround.h"
 
 namespace {
 using orvane::bench::allocations;
@@ -53,39 +55,16 @@ namespace {
 
 using namespace engine;
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kQuadsX = 25;   // 0.4 m
-constexpr int kQuadsZ = 100;  // 2 m: 25 × 100 × 2 = 5,000 triangles
-constexpr int kTriggers = 300;
-constexpr int kBlocks = 10;
+using orvane::bench::Bt;
+using orvane::bench::GroundMesh;
+using orvane::bench::kBlocks;
+using orvane::bench::kFrame;
+using orvane::bench::kTriggers;
+using orvane::bench::TriggerPosition;
+
 constexpr float kRunSpeed = 8.0f;
 constexpr float kTrackEnd = 185.0f;
 constexpr int kSettleSteps = 600;
-
-// ---- The scene, shared by both builds --------------------------------------------------------
-
-float GroundHeight(float x, float z) { return 0.1f * std::sin(0.1f * z) + 0.02f * std::sin(0.5f * x); }
-
-void GroundMesh(std::vector<Vector3>& vertices, std::vector<std::uint32_t>& indices) {
-  for (int iz = 0; iz <= kQuadsZ; ++iz) {
-    for (int ix = 0; ix <= kQuadsX; ++ix) {
-      const float x = -5.0f + 0.4f * static_cast<float>(ix);
-      const float z = -10.0f + 2.0f * static_cast<float>(iz);
-      vertices.push_back({x, GroundHeight(x, z), z});
-    }
-  }
-  const auto row = static_cast<std::uint32_t>(kQuadsX + 1);
-  for (int iz = 0; iz < kQuadsZ; ++iz) {
-    for (int ix = 0; ix < kQuadsX; ++ix) {
-      const auto i = static_cast<std::uint32_t>(iz) * row + static_cast<std::uint32_t>(ix);
-      indices.insert(indices.end(), {i, i + row, i + 1, i + 1, i + row, i + row + 1});
-    }
-  }
-}
-
-Vector3 TriggerPosition(int i) {
-  return {-4.0f + static_cast<float>((i * 37) % 9), 0.6f, 5.0f + 0.6f * static_cast<float>(i)};
-}
 
 const Vector3 kCapsuleStart{0, 1.2f, 0};
 const Vector3 kRagdollAt{3.5f, 1.3f, -5};
@@ -195,8 +174,6 @@ struct OurScene {
 };
 
 // ---- Straight in Bullet -------------------------------------------------------------------------
-
-btVector3 Bt(const Vector3& v) { return {v.x, v.y, v.z}; }
 
 struct RawScene {
   btDefaultCollisionConfiguration configuration;
@@ -398,16 +375,27 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   auto& r = reporter.results;
-  if (r.count("BM_Step_Bullet") == 0 || r.count("BM_Step_PhysicsWorld") == 0) {
-    std::printf("(run both benchmarks for the summary)\n");
-    return 0;
-  }
-  if (r.count("BM_Queries_Bullet") != 0 && r.count("BM_Queries_PhysicsWorld") != 0) {
+  auto both = [&r](const char* ours, const char* raw) { return r.count(ours) != 0 && r.count(raw) != 0; };
+  if (both("BM_Queries_PhysicsWorld", "BM_Queries_Bullet")) {
     std::printf("\nqueries (sphere cast, ray, overlap): PhysicsWorld %.2f us, Bullet alone %.2f us, ratio %.2fx; "
                 "allocations %.2f vs %.2f\n",
                 r["BM_Queries_PhysicsWorld"].ns / 1000.0, r["BM_Queries_Bullet"].ns / 1000.0,
                 r["BM_Queries_PhysicsWorld"].ns / r["BM_Queries_Bullet"].ns, r["BM_Queries_PhysicsWorld"].allocs,
                 r["BM_Queries_Bullet"].allocs);
+  }
+  if (both("BM_RagdollFall_PhysicsWorld", "BM_RagdollFall_Bullet")) {
+    auto& ours = r["BM_RagdollFall_PhysicsWorld"];
+    auto& raw = r["BM_RagdollFall_Bullet"];
+    std::printf("\none step with the runner's ragdoll falling: PhysicsWorld %.1f us, Bullet alone %.1f us, "
+                "ratio %.2fx  (goal <= 1.20x)\n",
+                ours.ns / 1000.0, raw.ns / 1000.0, ours.ns / raw.ns);
+    std::printf("heap allocations per falling step: PhysicsWorld %.2f, Bullet alone %.2f  (goal 0); at the loss "
+                "and its step: %.0f vs %.0f\n",
+                ours.allocs, raw.allocs, ours.counters["switch_allocs"], raw.counters["switch_allocs"]);
+  }
+  if (!both("BM_Step_PhysicsWorld", "BM_Step_Bullet")) {
+    std::printf("(run both step benchmarks for the level scene's summary)\n");
+    return 0;
   }
   const double raw = r["BM_Step_Bullet"].ns / 1000.0;
   const double ours = r["BM_Step_PhysicsWorld"].ns / 1000.0;
