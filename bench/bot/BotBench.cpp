@@ -1,7 +1,7 @@
 // The bot's decision per frame on a level as full as the largest shipped one (300 things along a
-// 400-unit track, four of them moving): follow the moving obstacles, take the window ahead and
-// choose the offset. Against the same choice over every thing of the level (no window), the
-// baseline. The last lines print the figures, the ratio, the allocations and the goal.
+// 400-unit track, four of them spinning bars): follow the moving obstacles, take the window ahead and
+// choose the offset; and the dearest case, the frames before a spinning bar. Against the same
+// choice over every thing of the level (no window), the baseline. The last lines print the figures, the ratio, the allocations and the goal.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,7 @@
 #include "engine/core/World.h"
 #include "game/bot/Steering.h"
 #include "game/bot/TrackPlan.h"
+#include "game/world/Obstacles.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ constexpr float kTrackLength = 400.0f;
 struct Level {
   engine::World world;
   TrackPlan plan;
-  std::vector<TrackThing> all;
 
   Level() {
     std::vector<TrackThing> things;
@@ -43,15 +43,25 @@ struct Level {
       t.side = {1, 0, 0};
       t.boxHalfSize = {0.5f, 0.5f, 0.5f};
       if (i % 75 == 10) {
-        engine::GameObject& bar = world.CreateObject("bar");
-        bar.transform().SetPosition({0, 0, t.distance});
+        // A spinning bar six metres long across the road: the bot foresees its passage.
+        engine::GameObject& hub = world.CreateObject("spinner");
+        hub.transform().SetPosition({0, 0, t.distance});
+        hub.SetActive(false);
+        auto& spinner = hub.AddComponent<Orvane::Application::Entities::RotatingObstacle>();
+        spinner.axis = {0, 1, 0};
+        spinner.time = 1.2f;
+        hub.SetActive(true);
+        engine::GameObject& bar = world.CreateObject("bar", &hub.transform());
+        bar.transform().SetLocalScale({6, 1, 1});
         t.object = &bar;
         t.moving = true;
+        t.motion.mover = &spinner;
+        t.forward = {0, 0, 1};
+        t.boxHalfSize = {0.5f, 0.2f, 0.2f};
         t.kind = ThingKind::Obstacle;
       }
       things.push_back(t);
     }
-    all = things;
     plan.Reset(std::move(things));
   }
 };
@@ -70,6 +80,7 @@ void BM_DecisionWithWindow(benchmark::State& state) {
   Level& level = TheLevel();
   const SteeringSettings settings;
   SteeringInput input;
+  input.speed = 9.0f;  // a runner at full speed
   const long before = allocations.load();
   for (auto _ : state) {
     level.plan.Follow();
@@ -83,13 +94,44 @@ void BM_DecisionWithWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_DecisionWithWindow)->Unit(benchmark::kNanosecond);
 
+// The dearest frames: a spinning bar a few metres ahead, its passage foreseen for every offset.
+void BM_DecisionBeforeASpinner(benchmark::State& state) {
+  Level& level = TheLevel();
+  const SteeringSettings settings;
+  SteeringInput input;
+  input.speed = 9.0f;
+  float spinner = 0.0f;
+  for (const TrackThing& t : level.plan.things()) {
+    if (t.motion.mover != nullptr) {
+      spinner = t.distance;
+      break;
+    }
+  }
+  const long before = allocations.load();
+  for (auto _ : state) {
+    level.plan.Follow();
+    // From six metres before it to beside it, a frame's step at a time.
+    input.playerDistance = input.playerDistance < spinner - 6.0f || input.playerDistance > spinner
+                               ? spinner - 6.0f
+                               : input.playerDistance + 0.15f;
+    const auto window =
+        level.plan.Window(input.playerDistance - settings.lookBehind, input.playerDistance + settings.lookAhead);
+    benchmark::DoNotOptimize(input.targetOffset = ChooseOffset(input, window, settings));
+  }
+  CountAllocations(state, before);
+}
+BENCHMARK(BM_DecisionBeforeASpinner)->Unit(benchmark::kNanosecond);
+
 void BM_DecisionOverTheWholeLevel(benchmark::State& state) {
   Level& level = TheLevel();
   const SteeringSettings settings;
   SteeringInput input;
+  input.speed = 9.0f;
   for (auto _ : state) {
     level.plan.Follow();
-    benchmark::DoNotOptimize(input.targetOffset = ChooseOffset(input, level.all, settings));
+    // The plan's own things: the moving ones measured and watched by Follow, as in the window.
+    const std::span<const TrackThing> whole = level.plan.things();
+    benchmark::DoNotOptimize(input.targetOffset = ChooseOffset(input, whole, settings));
     input.playerDistance += 0.1f;
     if (input.playerDistance > kTrackLength) input.playerDistance = 0.0f;
   }
@@ -117,5 +159,9 @@ int main(int argc, char** argv) {
   std::printf("the same over the whole level:     %.2f us\n", whole / 1000.0);
   std::printf("ratio whole level / window:        %.1fx\n", whole / windowed);
   std::printf("heap allocations per decision:     %.0f  (goal 0)\n", r["BM_DecisionWithWindow"].allocs);
+  if (r.count("BM_DecisionBeforeASpinner") != 0) {
+    std::printf("decision before a spinning bar:    %.2f us  (goal <= 20 us), %.0f allocations\n",
+                r["BM_DecisionBeforeASpinner"].ns / 1000.0, r["BM_DecisionBeforeASpinner"].allocs);
+  }
   return 0;
 }

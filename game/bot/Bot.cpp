@@ -140,6 +140,7 @@ void Bot::Drive(engine::World& world) {
   in.playerOffset = player->GetOffsetFromPath();
   in.targetOffset = player->targetOffset;
   in.colorType = player->collectedType;
+  in.speed = player->GetCurrentSpeed();
   const SteeringSettings& s = settings_.steering;
   wanted_ = ChooseOffset(in, plan_.Window(in.playerDistance - s.lookBehind, in.playerDistance + s.lookAhead), s);
 

@@ -44,10 +44,11 @@ void Place(const engine::VertexPath& track, const engine::GameObject& object, Th
   const engine::PathProjection p = track.Project(centre);
   t.distance = p.distance;
   t.trackPoint = p.point;
-  t.side = engine::Vector3::Cross(track.GetNormalAtDistance(p.distance, engine::EndOfPathInstruction::Stop),
-                                  track.GetDirectionAtDistance(p.distance, engine::EndOfPathInstruction::Stop))
+  t.forward = track.GetDirectionAtDistance(p.distance, engine::EndOfPathInstruction::Stop).Normalized();
+  t.side = engine::Vector3::Cross(track.GetNormalAtDistance(p.distance, engine::EndOfPathInstruction::Stop), t.forward)
                .Normalized();
-  t.moving = object.GetComponentInParent<MovableObstacle>() != nullptr;
+  t.motion.mover = object.GetComponentInParent<MovableObstacle>();
+  t.moving = t.motion.mover != nullptr;
   MeasureAcross(t);
   out.push_back(t);
 }

@@ -3,9 +3,10 @@
 // blocks once per level and places every trigger along the main track (TrackPlan).
 //
 // Colour items and gates keep their colour type; obstacles, lose zones and springboards their
-// kind. A thing's width across the track comes from its collider (a box, or a sphere's bounding
-// box); one under a moving obstacle is marked moving, and its width and offset are measured again
-// every frame. Reading only: the bot never changes the level.
+// kind. A thing's extent across and along the track comes from its collider (a box, or a
+// sphere's bounding box); one under a moving obstacle is marked moving and linked to that
+// obstacle, so that its place is measured again every frame and foreseen (ObstacleMotion.h).
+// Reading only: the bot never changes the level.
 
 #include "game/bot/TrackPlan.h"
 

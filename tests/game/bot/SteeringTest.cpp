@@ -16,8 +16,10 @@
 namespace Orvane::Application::Bot {
 namespace {
 
-TrackThing Thing(ThingKind kind, float distance, float offset, std::int32_t color = 0, float halfWidth = 0.3f) {
+TrackThing Thing(ThingKind kind, float distance, float offset, std::int32_t color = 0, float halfWidth = 0.3f,
+                 float halfLength = 0.3f) {
   TrackThing t;
+  t.halfLength = halfLength;
   t.kind = kind;
   t.distance = distance;
   t.offset = offset;
@@ -44,6 +46,11 @@ TEST(TrackPlan, TheWindowMovesWithThePlayer) {
     for (const TrackThing& t : plan.Window(c.from, c.to)) got.push_back(t.distance);
     EXPECT_EQ(got, c.distances);
   }
+  // A thing six metres long is still in the window when its middle has gone by.
+  plan.Reset({Thing(ThingKind::LoseZone, 10, 0, 0, 2.0f, 3.0f), Thing(ThingKind::Item, 30, 0)});
+  std::vector<float> got;
+  for (const TrackThing& t : plan.Window(12, 40)) got.push_back(t.distance);
+  EXPECT_EQ(got, (std::vector<float>{10, 30}));
 }
 
 TEST(TrackPlan, AMovingObstacleIsFollowedAcrossTheTrack) {
@@ -81,6 +88,13 @@ TEST(Steering, TheChosenOffsetEatsTheOwnColourAndKeepsClearOfTheRest) {
        {Thing(ThingKind::LoseZone, 5, 0, 0, 1.0f), Thing(ThingKind::Item, 5, 0), Thing(ThingKind::Item, 6, 0),
         Thing(ThingKind::Item, 7, 0)},
        0.0f, 1.45f, 9.0f},
+      {"a long lose zone counts while the runner is beside it, its middle passed",
+       {Thing(ThingKind::LoseZone, -2, -2, 0, 2.0f, 3.0f), Thing(ThingKind::Item, 1, -2), Thing(ThingKind::Item, 2, -2),
+        Thing(ThingKind::Item, 3, -2)},
+       2.0f, 0.4f, 2.8f},
+      {"a springboard is taken for a long lose zone whose near end is within reach",
+       {Thing(ThingKind::Springboard, 2, -2, 0, 0.5f), Thing(ThingKind::LoseZone, 19, 0, 0, 4.0f, 3.0f)}, 0.0f, -2.4f,
+       -1.6f},
       {"the nearer of two own items wins", {Thing(ThingKind::Item, 3, -1.5f), Thing(ThingKind::Item, 20, 1.5f)}, 0.0f,
        -1.9f, -1.1f},
       {"a springboard before a lose zone across the road is the way over it",
