@@ -131,9 +131,11 @@ bool LaneOpen(const std::vector<const Placed*>& hazards) {
 }
 
 void CheckPassable(const Layout& layout, const std::vector<Placed>& placed) {
+  // A spinning bar sweeps its whole circle sooner or later, and the runner cannot wait for it:
+  // the sweep counts as standing there.
   std::vector<const Placed*> hazards;
   for (const Placed& p : placed)
-    if (p.kind == ObjectKind::Block || p.kind == ObjectKind::Lose) hazards.push_back(&p);
+    if (p.kind == ObjectKind::Block || p.kind == ObjectKind::Lose || p.kind == ObjectKind::Spinner) hazards.push_back(&p);
   for (const Placed* h : hazards) {
     // Every hazard whose stretch of road meets this one's.
     std::vector<const Placed*> together;
@@ -150,7 +152,10 @@ void CheckPassable(const Layout& layout, const std::vector<Placed>& placed) {
     Fail(layout, h->feature->line,
          std::string("the road is closed at ") + M(h->distance) +
              " m: no lane a runner wide stays open past the " + Name(h->kind) +
-             (h->kind == ObjectKind::Lose ? " (put a springboard 1 to 10 m before a full-width lose zone)" : ""));
+             (h->kind == ObjectKind::Lose      ? " (put a springboard 1 to 10 m before a full-width lose zone)"
+              : h->kind == ObjectKind::Spinner ? " (its sweep must leave a lane: move it aside, shorten it, or move "
+                                                 "what stands beside it)"
+                                               : ""));
   }
 }
 

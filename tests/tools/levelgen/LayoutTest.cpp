@@ -34,6 +34,8 @@ TEST(LayoutTest, AFaultNamesTheFileAndLine) {
       {"straight 30\nblock 50\n", 2, "off the track"},
       {"straight 30\nblock 10 x=-2 w=4\nblock 10 x=2 w=4\n", 2, "road is closed"},
       {"straight 30\nlose 15 w=8\n", 2, "springboard"},
+      {"straight 30\nspinner 15 x=0 len=6\n", 2, "its sweep must leave a lane"},  // the runner cannot wait
+      {"straight 30\nspinner 15 x=-1.5 len=4\nspinner 15 x=2 len=3\n", 2, "road is closed"},  // side by side
       {"straight 30\nblock 10 x=0 w=2\nrow 10 0 x=0\n", 3, "overlaps"},
       {"straight 30\nslope 30 4\ngate 45 0\n", 3, "on a slope"},
       {"straight 40\ncurve 180 12\nstraight 10\ncurve 180 12\nstraight 40\n", 4, "runs over"},
@@ -54,6 +56,8 @@ TEST(LayoutTest, APassableLaneOrASpringboardKeepsTheRoadOpen) {
   const char* good[] = {
       "straight 30\nblock 10 x=-2 w=3\nblock 10 x=2.5 w=3\n",  // a gap in the middle
       "straight 40\nspring 10\nlose 18 w=8 len=6\n",           // jumped over
+      "straight 30\nspinner 15 x=1 len=6\n",                     // a lane beside its sweep
+      "straight 40\nspinner 10 x=-1.5 len=4\nspinner 21 x=2 len=3\n",  // one after the other
   };
   for (const char* text : good) EXPECT_NO_THROW(CheckLayout(ParseLayout(text, "good.layout", "good"))) << text;
 }
