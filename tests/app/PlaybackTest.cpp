@@ -1,6 +1,6 @@
 // End-to-end runs of orvane-runner that record, replay and play by themselves: the level lines,
-// recordings that replay into the same state, recordings refused with exit code 2, and replays
-// that leave the player's saved progress alone.
+// the bot winning each shipped level, recordings that replay into the same state, recordings
+// refused with exit code 2, and replays that leave the player's saved progress alone.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -166,6 +166,37 @@ TEST(Playback, TheBotSucceedsTheFirstFiveLevelsFromAFreshStartAndLevelSixIsSaved
   const engine::Prefs saved(data / "preferences.db");
   EXPECT_EQ(saved.GetInt("values.level", 0), 6);
 }
+
+// Each shipped level, started from saved progress, played once by the bot with each of two seeds
+// (they draw the spinners' senses differently, so the bar meets the runner differently): the bot
+// must win every one. A bounded run: a bot that never finishes fails on the missing level line.
+class EveryLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryLevel, TheBotWinsIt) {
+  const int level = GetParam();
+  const Scratch scratch;
+  for (const int seed : {1, 3}) {
+    SCOPED_TRACE(testing::Message() << "level " << level << ", seed " << seed);
+    const std::filesystem::path data = scratch / ("data-" + std::to_string(seed));
+    std::filesystem::create_directories(data);
+    {
+      engine::Prefs saved(data / "preferences.db");
+      saved.SetInt("values.level", level);
+      saved.Save();
+    }
+    const RunResult r = RunBinary("--headless --autoplay --levels 1 --frames 9000 --seed " + std::to_string(seed) +
+                                  " --data-dir " + data.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::vector<std::string> lines = Matching(r.output, IsLevelLine);
+    ASSERT_EQ(lines.size(), 1u) << r.output;
+    EXPECT_THAT(lines[0], HasSubstr("level " + std::to_string(level) + " succeeded in")) << lines[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Playback, EveryLevel, ::testing::Range(1, 21),
+                         [](const ::testing::TestParamInfo<int>& level) {
+                           return (level.param < 10 ? "level_0" : "level_") + std::to_string(level.param);
+                         });
 
 TEST(Playback, ABotsRunRecordedAndReplayedEndsInTheSameState) {
   const Scratch scratch;
