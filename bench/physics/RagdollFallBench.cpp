@@ -6,7 +6,7 @@
 // Each fall starts as a loss does: the runner moving at 8 m/s turns into its ragdoll (the
 // character's SetRagdollState) and one step takes the change in; then kFallFrames frames of the
 // fall are measured, one benchmark iteration each. The Bullet build places the same bodies at
-// the same poses with the same velocity, the joints frames and limits as the engine sets them
+// the same poses with the same velocity, the joints' frames and limits as the engine sets them
 // up, the same damping and continuous collision, and moves the foot triggers with their pieces.
 // Allocations are counted over the measured frames, and apart over the step of the switch.
 
