@@ -11,6 +11,7 @@
 
 #include "engine/resources/ResourceError.h"
 #include "engine/resources/YamlPrescan.h"
+#include "engine/resources/YamlSingleQuoted.h"
 
 namespace engine {
 
@@ -115,7 +116,8 @@ class Builder {
 
  private:
   void OnScalar(const fy_event_scalar_data& scalar, YamlMark mark) {
-    const std::string_view value = TokenText(scalar.value);
+    std::string decoded;
+    const std::string_view value = ScalarText(scalar.value, decoded);
     const bool plain = fy_token_scalar_style(scalar.value) == FYSS_PLAIN;
     const std::string_view tag = scalar.tag != nullptr ? TokenText(scalar.tag) : std::string_view();
     if (plain && scalar.tag == nullptr && IsNullText(value)) {
@@ -133,6 +135,24 @@ class Builder {
   }
 
  private:
+  // The scalar's value. libfyaml misreads a run of escaped quotes in a single-quoted scalar (and
+  // leaks when the run is long), so one holding an escaped quote is decoded from its source
+  // into `storage` without asking libfyaml for its text.
+  std::string_view ScalarText(fy_token* token, std::string& storage) const {
+    if (fy_token_scalar_style(token) == FYSS_SINGLE_QUOTED) {
+      const fy_mark* start = fy_token_start_mark(token);
+      const fy_mark* end = fy_token_end_mark(token);
+      if (start != nullptr && end != nullptr && start->input_pos <= end->input_pos && end->input_pos <= text_.size()) {
+        const std::string_view source = text_.substr(start->input_pos, end->input_pos - start->input_pos);
+        if (source.find("''") != std::string_view::npos) {
+          storage = yaml_detail::SingleQuotedValue(source);
+          return storage;
+        }
+      }
+    }
+    return TokenText(token);
+  }
+
   struct OpenCollection {
     std::uint32_t node;
     std::vector<std::uint32_t> items;

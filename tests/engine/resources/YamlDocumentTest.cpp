@@ -199,6 +199,35 @@ TEST(YamlDocument, TabsAndUnicodeInsideTextAreFine) {
   EXPECT_EQ(doc.root().Find("c").Scalar(), "h\xC3\xA9llo \xF0\x9F\x99\x82");
 }
 
+// Escaped quotes in single-quoted text, runs of them included (the parser alone reads 'a''''b'
+// as a'''b and, for a long run, leaks under the sanitizers), on one line and folded over several.
+TEST(YamlDocument, SingleQuotedTextKeepsEveryEscapedQuote) {
+  struct Case {
+    std::string yaml;
+    std::string value;
+  };
+  const Case cases[] = {
+      {"v: 'it''s'\n", "it's"},
+      {"v: 'a''''b'\n", "a''b"},
+      {"v: ''''''\n", "''"},
+      {"v: 'x" + Repeat("''", 40) + "y'\n", "x" + std::string(40, '\'') + "y"},
+      {"v: ' it''s\n   a  \n\n  \n   b''  '\n", " it's a\n\nb'  "},
+      {"v: 'a''b  \r\n  c'\n", "a'b c"},
+      {"v: 'a''b\n  '\n", "a'b "},
+      {"v: [ 'x''''y', 'plain' ]\n", "x''y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.yaml);
+    const YamlDocument doc = YamlDocument::Parse(c.yaml, "q.yaml");
+    const YamlNode v = doc.root().Find("v");
+    const YamlNode scalar = v.IsSequence() ? v[0] : v;
+    EXPECT_EQ(scalar.Scalar(), c.value);
+    EXPECT_TRUE(scalar.IsQuoted());
+  }
+  const YamlDocument key = YamlDocument::Parse("'k''s': 1\n", "q.yaml");
+  EXPECT_EQ(key.root().KeyAt(0).Scalar(), "k's");
+}
+
 TEST(YamlDocument, LimitsCanBeTightened) {
   YamlLimits limits;
   limits.maxDepth = 2;
