@@ -37,9 +37,9 @@ using namespace engine;
 using orvane::bench::allocations;
 
 struct Runner {
-  GltfModel model = GltfModel::Load(std::filesystem::path(ORVANE_BINARY_DIR) / "generated-content/Models/Character/Runner.gltf");
+  GltfModel model = GltfModel::Load(std::filesystem::path(ORVANE_BINARY_DIR) / "generated-content/Models/Character/Runner.glb");
   std::vector<std::unique_ptr<AnimationClip>> clips =
-      LoadGltfClips(std::filesystem::path(ORVANE_BINARY_DIR) / "generated-content/Models/Character/Runner.gltf");
+      LoadGltfClips(std::filesystem::path(ORVANE_BINARY_DIR) / "generated-content/Models/Character/Runner.glb");
   AnimatorController controller;
   World world;
   GameObject* root = nullptr;

@@ -5,7 +5,7 @@
 // and its subfolders ("Models/Primitives/Cube.yaml", see engine/render/MeshDescription.h) and
 // every glTF model (".gltf", ".glb"), whose meshes all join the registry, and indexes them by
 // mesh name; then the same folder of the generated content (the runner character,
-// "Models/Character/Runner.gltf", made by tools/chargen). A second mesh of a name already present stops the loading with
+// "Models/Character/Runner.glb", made by tools/chargen). A second mesh of a name already present stops the loading with
 // std::invalid_argument "Mesh with name <b>" + name + "</b> already added to the dictionary";
 // the registry is unusable afterwards. Meshes live for the process.
 

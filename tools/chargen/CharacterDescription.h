@@ -76,7 +76,7 @@ struct Clip {
 };
 
 struct Description {
-  std::string output;           ///< path of the model below the output folder, without ".gltf"
+  std::string output;           ///< path of the model below the output folder, without ".glb"
   std::string bonesRoot;        ///< the object holding the skinned skeleton ("Bones")
   std::string referencePrefix;  ///< prefix of the animated copy ("Ref.")
   std::string meshName;         ///< the skinned mesh and its object ("Body")

@@ -203,7 +203,10 @@ void WriteGltf(const std::filesystem::path& file, const Description& d, const st
   if (ec) throw std::runtime_error(file.parent_path().string() + ": cannot be created: " + ec.message());
   const std::filesystem::path temporary = file.string() + ".part";
   tinygltf::TinyGLTF writer;
-  if (!writer.WriteGltfSceneToFile(&model, temporary.string(), true, true, true, false)) {
+  // Binary glTF keeps the buffers as bytes in its binary chunk: read at start-up without decoding
+  // megabytes of base64 text.
+  const bool binary = file.extension() == ".glb";
+  if (!writer.WriteGltfSceneToFile(&model, temporary.string(), true, true, !binary, binary)) {
     std::filesystem::remove(temporary, ec);
     throw std::runtime_error(file.string() + ": cannot be written");
   }

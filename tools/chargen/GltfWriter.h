@@ -22,7 +22,8 @@ struct SkinnedSurface {
 };
 
 /// Writes `file` whole or not at all (a temporary file renamed into place); std::runtime_error
-/// naming the file otherwise.
+/// naming the file otherwise. A ".glb" file is binary glTF, anything else glTF text with its
+/// buffers embedded as base64.
 void WriteGltf(const std::filesystem::path& file, const Description& description, const std::vector<SkinnedSurface>& surfaces);
 
 }  // namespace chargen

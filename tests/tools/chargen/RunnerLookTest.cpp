@@ -44,7 +44,7 @@ class RunnerLook : public ::testing::Test {
     renderer = std::make_unique<SceneRenderer>(*device);
     shaders = std::make_unique<ShaderLibrary>(std::filesystem::path(ORVANE_SOURCE_DIR) / "content/Shaders");
     model = std::make_unique<GltfModel>(GltfModel::Load(std::filesystem::path(ORVANE_BINARY_DIR) /
-                                                        "generated-content/Models/Character/Runner.gltf"));
+                                                        "generated-content/Models/Character/Runner.glb"));
     world = std::make_unique<World>();
     world->input().SetScreen(kSize, kSize, 96.0f);
     GameObject& light = world->CreateObject("light");
@@ -139,7 +139,7 @@ TEST_F(RunnerLook, TheFillRisesInsideTheBodyInItsColour) {
 
 // Each pose: the clip sampled onto the reference skeleton, copied onto the soft one.
 TEST_F(RunnerLook, ThePosesOfItsClips) {
-  const auto clips = LoadGltfClips(std::filesystem::path(ORVANE_BINARY_DIR) / "generated-content/Models/Character/Runner.gltf");
+  const auto clips = LoadGltfClips(std::filesystem::path(ORVANE_BINARY_DIR) / "generated-content/Models/Character/Runner.glb");
   struct Pose {
     const char* clip;
     float time;

@@ -26,7 +26,7 @@ namespace {
 
 using engine::GltfModel;
 
-const std::filesystem::path kModel = std::filesystem::path(ORVANE_BINARY_DIR) / "generated-content/Models/Character/Runner.gltf";
+const std::filesystem::path kModel = std::filesystem::path(ORVANE_BINARY_DIR) / "generated-content/Models/Character/Runner.glb";
 
 const GltfModel& Model() {
   static const GltfModel model = GltfModel::Load(kModel);
