@@ -5,18 +5,30 @@
 
 namespace orvane::bench {
 std::atomic<long> allocations{0};
+std::atomic<void (*)(std::size_t)> allocationHook{nullptr};
 }  // namespace orvane::bench
 
 namespace {
 
-void* Allocate(std::size_t size) {
+thread_local bool inHook = false;
+
+void Count(std::size_t size) {
   orvane::bench::allocations.fetch_add(1, std::memory_order_relaxed);
+  if (auto* hook = orvane::bench::allocationHook.load(std::memory_order_relaxed); hook != nullptr && !inHook) {
+    inHook = true;
+    hook(size);
+    inHook = false;
+  }
+}
+
+void* Allocate(std::size_t size) {
+  Count(size);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  orvane::bench::allocations.fetch_add(1, std::memory_order_relaxed);
+  Count(size);
   const std::size_t a = static_cast<std::size_t>(align);
   if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
   throw std::bad_alloc();
@@ -29,7 +41,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  orvane::bench::allocations.fetch_add(1, std::memory_order_relaxed);
+  Count(size);
   return std::malloc(size == 0 ? 1 : size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return ::operator new(size, tag); }

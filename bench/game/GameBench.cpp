@@ -6,13 +6,19 @@
 //   - peak resident memory.
 // The baseline, run in the same process: a frame of the engine's empty world. The last lines
 // give every time as a ratio against it.
+//
+// With ORVANE_BENCH_TRACE_ALLOCATIONS set in the environment, every allocation made during the
+// measured frames of play prints its size and backtrace on stderr (symbolise the "(+0x...)"
+// offsets with addr2line -f -C -e bench_game).
 
+#include <execinfo.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +140,15 @@ double Microseconds(Work&& work) {
   return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
 }
 
+// The allocation hook of ORVANE_BENCH_TRACE_ALLOCATIONS: the size, then the stack, on stderr
+// (backtrace_symbols_fd writes without allocating).
+void PrintAllocation(std::size_t size) {
+  void* frames[32];
+  const int depth = backtrace(frames, 32);
+  std::fprintf(stderr, "allocation of %zu bytes during a frame of play:\n", size);
+  backtrace_symbols_fd(frames, depth, 2);
+}
+
 double PeakResidentMiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -165,12 +180,20 @@ int main() {
     for (int i = 0; i < 60; ++i) game.Frame();
     Orvane::Application::Entities::Player* player = Orvane::Application::Managers::CharactersManager::player;
     std::vector<double> frameUs;
+    frameUs.reserve(600);
     long playAllocations = 0;
+    const bool trace = std::getenv("ORVANE_BENCH_TRACE_ALLOCATIONS") != nullptr;
+    if (trace) {
+      void* warm[1];
+      backtrace(warm, 1);  // loads the unwinder before the hook needs it
+      orvane::bench::allocationHook = &PrintAllocation;
+    }
     for (int i = 0; i < 600 && player != nullptr && player->IsRunState(); ++i) {
       const long before = allocations.load();
       frameUs.push_back(Microseconds([&] { game.Frame(); }));
       playAllocations += allocations.load() - before;
     }
+    orvane::bench::allocationHook = nullptr;
 
     // Resets, each followed by a few frames so the next starts from a running scene.
     std::vector<double> resetUs;

@@ -33,8 +33,12 @@ void ParticleSystem::Awake() {
 
 void ParticleSystem::Update() { Simulate(world().clock().deltaTime); }
 
-void ParticleSystem::Play() {
+void ParticleSystem::ReserveParticles() {
   if (main.maxParticles > 0) particles_.reserve(static_cast<std::size_t>(main.maxParticles));
+}
+
+void ParticleSystem::Play() {
+  ReserveParticles();
   if (paused_) {
     paused_ = false;
     return;

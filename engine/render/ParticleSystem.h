@@ -5,7 +5,7 @@
 // The system runs on the world's scaled time: Update advances it by the frame's delta. It
 // plays on start when main.playOnAwake is set. Stop ends the emission and lets live particles
 // finish (or clears them); Clear removes them; emission.enabled switches emission without
-// stopping. Particles live in a store of main.maxParticles reserved when playing starts, so a
+// stopping. Particles live in a store of main.maxParticles reserved when playing starts (or by ReserveParticles), so a
 // running system does not allocate. Draws with its first material (alpha-blended or additive
 // particle materials), the particle's colour multiplying the material's.
 
@@ -107,6 +107,9 @@ class ParticleSystem final : public Renderer {
   /// Starts playing from the beginning of a cycle when stopped, resumes when paused; bursts
   /// and the rate emit from the next Simulate on.
   void Play();
+  /// Makes the store of main.maxParticles now rather than at the first Play(), for a system
+  /// that must not allocate when it first plays during a level.
+  void ReserveParticles();
   /// Stops emitting; live particles finish their lives unless cleared.
   void Stop(ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
   /// Freezes the particles where they are until Play.

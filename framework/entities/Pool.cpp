@@ -60,6 +60,8 @@ void Pool::CreateElement() {
   // Not pooled yet, so nothing returns to a pool and OnDispose does not run: it only goes dark.
   clone.Dispose(false);
   elements.push_back(&clone);
+  // Room for every clone among the handed-out ones too, so a hand-out never grows that list.
+  activeElements.reserve(elements.capacity());
   ++capacity;
 }
 

@@ -30,11 +30,15 @@ engine::Tween Tweener::Add(engine::Tween tween) {
 
 // --- Sequence management --------------------------------------------------------------------
 
+void Tweener::ReserveSequences() {
+  if (sequences_.capacity() < kReservedSequences) sequences_.reserve(kReservedSequences);
+}
+
 engine::Sequence Tweener::CreateSequence() {
   // Finished sequences are stale handles: forget them so that the list stays as long as what
   // actually plays.
   std::erase_if(sequences_, [](const engine::Sequence& s) { return !s.IsValid(); });
-  if (sequences_.capacity() < kReservedSequences) sequences_.reserve(kReservedSequences);
+  ReserveSequences();
   engine::Sequence sequence = GetTweenEngine().CreateSequence();
   sequence.SetTarget(this);
   startedTweens_ = true;

@@ -229,6 +229,9 @@ class Tweener : public Base {
   virtual engine::Tween GetTween() const { return tween_; }
   /// Creates an empty sequence, makes it current and records it.
   virtual engine::Sequence CreateSequence();
+  /// Makes room for the few sequences a node runs at once now, so that its first tween allocates
+  /// nothing later (pooled clones that tween as soon as they are handed out call it when made).
+  void ReserveSequences();
   /// Kills it (completing it first when `complete`) and forgets it.
   virtual void DestroySequence(engine::Sequence sequence, bool complete);
   virtual void PauseSequence(engine::Sequence sequence);

@@ -112,6 +112,10 @@ void Character::Awake() {
   hitParticle = hitParticleRef.get();
   collectParticle = collectParticleRef.get();
   changeColorParticle = changeColorParticleRef.get();
+  // The effects first play during a level: their stores are made with the character instead.
+  for (engine::ParticleSystem* effect : {growthParticle, hitParticle, collectParticle, changeColorParticle}) {
+    if (effect != nullptr) effect->ReserveParticles();
+  }
   OnInstantiated();
 }
 

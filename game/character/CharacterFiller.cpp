@@ -30,6 +30,7 @@ void CharacterFiller::VisitFields(engine::FieldVisitor& v, CharacterFiller& f) {
 
 void CharacterFiller::Awake() {
   Tweener::Awake();
+  ReserveSequences();  // the blink first plays during a level
   skinDefaultColor = GetSkinColor();
   mpb = gameObject().GetComponent<MaterialPropertyBlockHelper>();
 }

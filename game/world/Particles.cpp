@@ -6,6 +6,11 @@
 
 namespace Orvane::Application::Entities {
 
+void PoolableParticle::Awake() {
+  Particle::Awake();
+  ReserveSequences();
+}
+
 void PoolableParticle::OnCreate() {
   Particle::OnCreate();
   Sequence({Delay(lifetime, [this] { Dispose(); })});
@@ -15,15 +20,16 @@ void CollectParticle::Awake() {
   PoolableParticle::Awake();
   renderers_.clear();
   gameObject().GetComponentsInChildren<engine::Renderer>(renderers_, true);
+  // Every renderer's block holds the colour from the start (a hand-out sets the real one).
+  SetParticleColor(engine::Color::White());
 }
 
 void CollectParticle::SetParticleColor(const engine::Color& color) {
   const engine::Color shown = engine::Color32::From(color).ToColor();
-  engine::MaterialPropertyBlock block;
   for (engine::Renderer* renderer : renderers_) {
-    renderer->GetPropertyBlock(block, 0);
-    block.SetColor("_BaseColor", shown);
-    renderer->SetPropertyBlock(block, 0);
+    renderer->GetPropertyBlock(block_, 0);
+    block_.SetColor("_BaseColor", shown);
+    renderer->SetPropertyBlock(block_, 0);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/render/MaterialPropertyBlock.h"
 #include "framework/entities/IPoolable.h"
 #include "game/entities/Entity.h"
 
@@ -24,6 +25,8 @@ class Particle : public Element {};
 
 class PoolableParticle : public Particle, public Orvane::Entities::IPoolable {
  public:
+  /// Room for the lifetime's sequence, made with the clone rather than at its first hand-out.
+  void Awake() override;
   /// The node's creation, then Dispose() (back to the pool) after 3 seconds.
   void OnCreate() override;
   /// Seconds a handed-out particle lives.
@@ -34,14 +37,16 @@ class CollectParticle : public PoolableParticle {
  public:
   /// "_BaseColor" of the particle's renderers, through 8-bit colour.
   void SetParticleColor(const engine::Color& color);
-  /// Enough made up front for a row of items eaten in quick succession.
-  int GetPoolStartElementsCount() override { return 12; }
+  /// Enough made up front for the items eaten within a particle's lifetime on a dense stretch
+  /// (the first level's rows already need 17), so none is made during play.
+  int GetPoolStartElementsCount() override { return 24; }
 
  protected:
   void Awake() override;
 
  private:
   std::vector<engine::Renderer*> renderers_;
+  engine::MaterialPropertyBlock block_;  // reused: a hand-out's colour allocates nothing
 };
 
 }  // namespace Orvane::Application::Entities

@@ -211,6 +211,8 @@ int PhysicsScene::AllocCollider() {
     return slot;
   }
   colliders_.emplace_back();
+  // Room for every slot among the free ones too: removing a collider during play never grows it.
+  freeColliders_.reserve(colliders_.capacity());
   return static_cast<int>(colliders_.size() - 1);
 }
 
