@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioError.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioRegistry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/VoiceBackend.h"
@@ -90,6 +91,8 @@ void AudioDevice::Update(float seconds) {
   if (!(seconds >= 0.0f)) seconds = 0.0f;
   backend_->BeginFrame(seconds);
   lastFrameSeconds_ = seconds;
+  // Volume glides first, so this frame's sync hears where they are.
+  for (AudioMixer* mixer : audio_detail::Mixers()) mixer->Advance(seconds);
   SyncListener();
   const std::vector<AudioSource*>& sources = audio_detail::Sources();
   for (std::size_t i = 0; i < sources.size(); ++i) sources[i]->Sync(*this, seconds);

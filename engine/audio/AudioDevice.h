@@ -83,9 +83,10 @@ class AudioDevice {
   /// unscaled time. The world must outlive the attachment (Detach, or close the device, first).
   void Attach(World& world);
   void Detach();
-  /// The per-frame sync after a frame of `seconds` real time: delayed sources whose delay ran
-  /// out start, ended ones stop, virtual ones advance or take a free voice, and every voiced
-  /// source's volume, pitch, filter and position (and the listener's) reach the back end.
+  /// The per-frame sync after a frame of `seconds` real time: every mixer's volume glides move
+  /// on (AudioMixer::Advance), delayed sources whose delay ran out start, ended ones stop,
+  /// virtual ones advance or take a free voice, and every voiced source's volume, pitch, filter
+  /// and position (and the listener's) reach the back end.
   void Update(float seconds);
 
   /// Makes the device buffer of `clip` now, so that its first play allocates nothing.

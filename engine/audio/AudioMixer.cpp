@@ -36,6 +36,31 @@ AudioMixerGroup::AudioMixerGroup(AudioMixer& mixer, std::string name, AudioMixer
 void AudioMixerGroup::SetVolume(float volume) {
   CheckFinite(volume, "AudioMixerGroup \"" + name_ + "\" volume");
   volume_ = Mathf::Clamp01(volume);
+  fadeSeconds_ = 0.0f;
+}
+
+void AudioMixerGroup::FadeVolume(float target, float seconds) {
+  CheckFinite(target, "AudioMixerGroup \"" + name_ + "\" volume glide target");
+  CheckFinite(seconds, "AudioMixerGroup \"" + name_ + "\" volume glide time");
+  if (seconds <= 0.0f) {
+    SetVolume(target);
+    return;
+  }
+  fadeFrom_ = volume_;
+  fadeTarget_ = Mathf::Clamp01(target);
+  fadeSeconds_ = seconds;
+  fadeElapsed_ = 0.0f;
+}
+
+void AudioMixerGroup::Advance(float seconds) {
+  if (!fading()) return;
+  fadeElapsed_ += seconds;
+  if (fadeElapsed_ >= fadeSeconds_) {
+    volume_ = fadeTarget_;
+    fadeSeconds_ = 0.0f;
+    return;
+  }
+  volume_ = fadeFrom_ + (fadeTarget_ - fadeFrom_) * (fadeElapsed_ / fadeSeconds_);
 }
 
 void AudioMixerGroup::SetLowpassCutoff(float hz) {
@@ -61,9 +86,16 @@ float AudioMixerGroup::EffectiveGainHF() const {
 
 AudioMixer::AudioMixer(std::string name) : name_(std::move(name)) {
   groups_.push_back(std::unique_ptr<AudioMixerGroup>(new AudioMixerGroup(*this, "Master", nullptr)));
+  audio_detail::AddMixer(this);
+}
+
+void AudioMixer::Advance(float seconds) {
+  if (!(seconds > 0.0f) || !std::isfinite(seconds)) return;
+  for (const auto& group : groups_) group->Advance(seconds);
 }
 
 AudioMixer::~AudioMixer() {
+  audio_detail::RemoveMixer(this);
   for (AudioSource* source : audio_detail::Sources()) {
     AudioMixerGroup* output = source->outputAudioMixerGroup();
     if (output != nullptr && &output->mixer() == this) source->SetOutputAudioMixerGroup(nullptr);

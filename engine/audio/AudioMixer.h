@@ -14,6 +14,10 @@
 // A source routed to a group hears the product of the volumes of the group and its ancestors
 // (0 when any is muted) and every low-pass on that chain.
 //
+// A group's volume can also glide to a new value over a short time (FadeVolume: a duck under a
+// pause, say). Glides advance with AudioMixer::Advance, which every open AudioDevice's Update
+// runs for every mixer with the frame's real time, so they go on while game time stands still.
+//
 // Changes reach playing sources at the next AudioDevice::Update. Destroying a mixer leaves the
 // sources that were routed to its groups without a group (they play straight to the device).
 // Groups live as long as their mixer; their addresses do not change.
@@ -40,8 +44,17 @@ class AudioMixerGroup {
 
   /// Linear gain 0..1.
   float volume() const { return volume_; }
-  /// Sets the linear gain, clamped to 0..1; std::invalid_argument when not finite.
+  /// Sets the linear gain, clamped to 0..1, and ends a glide; std::invalid_argument when not
+  /// finite.
   void SetVolume(float volume);
+  /// Glides the linear gain from where it is to `target` (clamped to 0..1) in a straight line
+  /// over `seconds` of AudioMixer::Advance; `seconds` of 0 or less sets it at once. A new glide
+  /// or SetVolume replaces the running one. std::invalid_argument when either is not finite.
+  void FadeVolume(float target, float seconds);
+  /// Whether a glide is running.
+  bool fading() const { return fadeSeconds_ > 0.0f; }
+  /// Where the running glide ends; the volume when none runs.
+  float fadeTarget() const { return fading() ? fadeTarget_ : volume_; }
   bool mute() const { return mute_; }
   void SetMute(bool mute) { mute_ = mute; }
   /// Low-pass cutoff in Hz.
@@ -58,11 +71,17 @@ class AudioMixerGroup {
  private:
   friend class AudioMixer;
   AudioMixerGroup(AudioMixer& mixer, std::string name, AudioMixerGroup* parent);
+  void Advance(float seconds);
 
   AudioMixer* mixer_;
   std::string name_;
   AudioMixerGroup* parent_;
   float volume_ = 1.0f;
+  // The running glide: from fadeFrom_ to fadeTarget_ over fadeSeconds_ (0: none).
+  float fadeFrom_ = 1.0f;
+  float fadeTarget_ = 1.0f;
+  float fadeSeconds_ = 0.0f;
+  float fadeElapsed_ = 0.0f;
   bool mute_ = false;
   float lowpassCutoff_;
 };
@@ -101,6 +120,10 @@ class AudioMixer {
   bool GetFloat(std::string_view name, float& value) const;
   /// Puts an exposed parameter back to its default (0 dB, 22000 Hz); false when there is none.
   bool ClearFloat(std::string_view name);
+
+  /// Moves every group's glide on by `seconds` (real time; 0 or less, or not finite, does
+  /// nothing). AudioDevice::Update calls it for every mixer.
+  void Advance(float seconds);
 
  private:
   struct Exposed {

@@ -22,6 +22,12 @@ std::vector<AudioListener*>& ListenerList() {
   return *list;
 }
 
+// Never destroyed either: mixers held by static asset stores leave it during static destruction.
+std::vector<AudioMixer*>& MixerList() {
+  static auto* list = new std::vector<AudioMixer*>();
+  return *list;
+}
+
 template <class T>
 void Erase(std::vector<T*>& list, T* item) {
   const auto it = std::find(list.begin(), list.end(), item);
@@ -37,5 +43,9 @@ const std::vector<AudioSource*>& Sources() { return SourceList(); }
 void AddListener(AudioListener* listener) { ListenerList().push_back(listener); }
 void RemoveListener(AudioListener* listener) { Erase(ListenerList(), listener); }
 const std::vector<AudioListener*>& Listeners() { return ListenerList(); }
+
+void AddMixer(AudioMixer* mixer) { MixerList().push_back(mixer); }
+void RemoveMixer(AudioMixer* mixer) { Erase(MixerList(), mixer); }
+const std::vector<AudioMixer*>& Mixers() { return MixerList(); }
 
 }  // namespace engine::audio_detail

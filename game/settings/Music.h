@@ -1,7 +1,9 @@
 #pragma once
 // Orvane::Application::Settings::Music — the game's music asset ("Settings/settings.music"): the
 // main theme and the low-pass values it is muffled with outside of play. The values are the
-// cutoff of the main theme's mixer parameter "lowpass", in Hz (22000 is open).
+// cutoff of the main theme's mixer parameter "lowpass", in Hz (22000 is open). While the game is
+// paused the theme's output group is ducked (game/flow/MusicDuck.h): its volume glides to
+// duckVolume times its own over duckTime seconds of real time, and back when the game runs again.
 
 #include <string_view>
 
@@ -21,6 +23,9 @@ class Music : public Orvane::Settings::SettingsClass<Music, Orvane::Settings::Ap
   float lowPassMenuValue = 800.0f;
   float lowPassGameTime = 0.5f;    ///< seconds to the game value (entering play)
   float lowPassGameValue = 22000.0f;
+  // Ducking under a pause
+  float duckVolume = 0.3f;         ///< the group's volume while paused, as a share of its own (0..1)
+  float duckTime = 0.25f;          ///< seconds of the glide down and back up
 
   static void VisitOwnFields(engine::FieldVisitor& v, Music& s) {
     v.Field("mainTheme", s.mainTheme);
@@ -28,6 +33,8 @@ class Music : public Orvane::Settings::SettingsClass<Music, Orvane::Settings::Ap
     v.Field("lowPassMenuValue", s.lowPassMenuValue);
     v.Field("lowPassGameTime", s.lowPassGameTime);
     v.Field("lowPassGameValue", s.lowPassGameValue);
+    v.Field("duckVolume", s.duckVolume);
+    v.Field("duckTime", s.duckTime);
   }
 };
 

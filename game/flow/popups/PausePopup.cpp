@@ -4,8 +4,8 @@
 #include "engine/resources/Fields.h"
 #include "framework/entities/Button.h"
 #include "framework/kernel/Events.h"
-#include "framework/services/Music.h"
 #include "framework/statemachines/BaseUIStateMachine.h"
+#include "game/flow/MusicDuck.h"
 #include "game/flow/RequiredField.h"
 #include "game/flow/popups/SettingsPopup.h"
 
@@ -32,11 +32,8 @@ void PausePopup::SetPaused(bool value) {
   if (paused == value) return;
   paused = value;
   if (engine::World* world = engine::World::TryActive()) world->clock().timeScale = value ? 0.0f : 1.0f;
-  if (value) {
-    Music::PauseSounds();
-  } else if (Music::state == Music::State::Enabled) {
-    Music::ResumeSounds();
-  }
+  // The music goes on, quieter, while the game waits.
+  MusicDuck::Set(value);
 }
 
 void PausePopup::OnStartShowing() {

@@ -1,7 +1,8 @@
 #pragma once
 // Orvane::Application::Popups::PausePopup — the pause popup over a running level: Resume, the
 // settings, and back to the menu. While it is open game time stands still (the world's time
-// scale is 0, so the physics, tweens and animations wait) and the music is paused.
+// scale is 0, so the physics, tweens and animations wait) and the music is ducked: it plays on,
+// quieter, and comes back up when the popup closes (MusicDuck).
 //
 // It opens from the game screen's pause button, from Back (Esc) during a level, and when the
 // application loses focus during a level (unless the settings turned that off); Back or Resume
@@ -34,9 +35,9 @@ class PausePopup : public Popup {
   void OnSettingsClick();
   void OnMenuClick();
 
-  /// Game time stops and the music pauses.
+  /// Game time stops and the music ducks.
   void OnStartShowing() override;
-  /// Game time runs again and the music resumes (when it is switched on).
+  /// Game time runs again and the music comes back to its volume.
   void OnStartHiding() override;
 
   /// Whether game time is stopped by the popup.

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "NullDeviceFixture.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Lowpass.h"
@@ -107,6 +109,89 @@ TEST_F(Mixer, LowpassGainFallsWithTheCutoffAndChainsMultiply) {
   sound.SetLowpassCutoff(2000.0f);
   steps.SetLowpassCutoff(2000.0f);
   EXPECT_NEAR(steps.EffectiveGainHF(), LowpassGainHF(2000.0f) * LowpassGainHF(2000.0f), 1e-6f);
+}
+
+TEST_F(Mixer, AVolumeGlideMovesInAStraightLineAndEndsOnItsTarget) {
+  music.SetVolume(0.8f);
+  music.FadeVolume(0.2f, 0.6f);
+  EXPECT_TRUE(music.fading());
+  EXPECT_FLOAT_EQ(music.fadeTarget(), 0.2f);
+  mixer.Advance(0.3f);
+  EXPECT_NEAR(music.volume(), 0.5f, 1e-6f) << "half way";
+  mixer.Advance(0.0f);
+  mixer.Advance(-1.0f);
+  mixer.Advance(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_NEAR(music.volume(), 0.5f, 1e-6f) << "no time, no move";
+  mixer.Advance(0.5f);
+  EXPECT_FLOAT_EQ(music.volume(), 0.2f) << "never past the target";
+  EXPECT_FALSE(music.fading());
+  EXPECT_FLOAT_EQ(music.fadeTarget(), 0.2f);
+
+  // A new glide starts from where the running one has got to.
+  music.FadeVolume(1.0f, 1.0f);
+  mixer.Advance(0.5f);
+  music.FadeVolume(0.0f, 1.0f);
+  mixer.Advance(0.5f);
+  EXPECT_NEAR(music.volume(), 0.3f, 1e-6f);
+}
+
+TEST_F(Mixer, AVolumeGlideIsClampedSetAtOnceWithoutTimeAndEndedBySetVolume) {
+  struct Case {
+    const char* name;
+    float target, seconds;
+    float volumeAfterwards;  // right after FadeVolume
+    bool fading;
+  };
+  for (const Case c : {Case{"no time", 0.4f, 0.0f, 0.4f, false}, Case{"negative time", 0.3f, -2.0f, 0.3f, false},
+                       Case{"above 1", 2.0f, 0.5f, 1.0f, true}, Case{"below 0", -1.0f, 0.5f, 1.0f, true}}) {
+    SCOPED_TRACE(c.name);
+    sound.SetVolume(1.0f);
+    sound.FadeVolume(c.target, c.seconds);
+    EXPECT_FLOAT_EQ(sound.volume(), c.volumeAfterwards);
+    EXPECT_EQ(sound.fading(), c.fading);
+    mixer.Advance(1.0f);
+    EXPECT_FLOAT_EQ(sound.volume(), std::clamp(c.target, 0.0f, 1.0f));
+  }
+  sound.FadeVolume(0.0f, 1.0f);
+  mixer.Advance(0.25f);
+  sound.SetVolume(0.9f);
+  EXPECT_FALSE(sound.fading());
+  mixer.Advance(1.0f);
+  EXPECT_FLOAT_EQ(sound.volume(), 0.9f) << "SetVolume ended the glide";
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_THROW(sound.FadeVolume(nan, 1.0f), std::invalid_argument);
+  EXPECT_THROW(sound.FadeVolume(0.5f, std::numeric_limits<float>::infinity()), std::invalid_argument);
+  EXPECT_FLOAT_EQ(sound.volume(), 0.9f);
+}
+
+// The device moves glides on with each frame's real time, so a duck under a pause (game time
+// stopped) still happens while the source plays on.
+struct MixerOnDevice : NullDeviceFixture {
+  AudioMixer mixer{"Main"};
+  AudioMixerGroup& music = mixer.AddGroup("Music", mixer.master());
+};
+
+TEST_F(MixerOnDevice, GlidesRunOnRealTimeAndReachThePlayingSources) {
+  const auto clip = MakeClip(2.0f);
+  AudioSource& source = MakeSource(clip.get());
+  source.SetLoop(true);
+  source.SetOutputAudioMixerGroup(&music);
+  source.Play();
+  Frames(1);
+
+  world.clock().timeScale = 0.0f;  // the game paused
+  music.FadeVolume(0.25f, 0.5f);   // 30 frames
+  Frames(15);
+  EXPECT_NEAR(music.volume(), 0.625f, 1e-4f);
+  Frames(15);
+  EXPECT_FLOAT_EQ(music.EffectiveVolume(), 0.25f);
+  EXPECT_TRUE(source.isPlaying()) << "ducked, not paused";
+
+  world.clock().timeScale = 1.0f;
+  music.FadeVolume(1.0f, 0.25f);
+  Frames(15);
+  EXPECT_FLOAT_EQ(music.volume(), 1.0f);
+  EXPECT_FALSE(music.fading());
 }
 
 TEST(MixerLifetime, DestroyingAMixerUnroutesItsSources) {

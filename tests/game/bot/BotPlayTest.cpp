@@ -14,6 +14,8 @@
 
 #include "bridges/android/DesktopDevice.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/LoadPhases.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Transform.h"
@@ -26,6 +28,8 @@
 #include "framework/InitializationTable.h"
 #include "framework/LoadEntryPoints.h"
 #include "framework/kernel/Events.h"
+#include "framework/resources/SettingsManager.h"
+#include "framework/services/AudioNode.h"
 #include "framework/statemachines/BaseGlobalStateMachine.h"
 #include "framework/statemachines/BaseUIStateMachine.h"
 #include "game/InitializationTable.h"
@@ -34,6 +38,8 @@
 #include "game/character/Player.h"
 #include "game/character/RagdollBone.h"
 #include "game/flow/LevelsManager.h"
+#include "game/presentation/managers/MusicManager.h"
+#include "game/settings/Music.h"
 
 namespace {
 
@@ -157,6 +163,8 @@ TEST_F(BotPlay, BackAndLosingFocusPauseTheLevelUntilBackAgain) {
     float distance = 0.0f;
     bool paused = false;
     std::string popups;
+    bool themePlaying = false;
+    float musicVolume = 0.0f;  // of the main theme's mixer group
   };
   std::vector<Step> seen;
   std::int64_t gameFrames = 0;
@@ -181,7 +189,11 @@ TEST_F(BotPlay, BackAndLosingFocusPauseTheLevelUntilBackAgain) {
       for (const auto* popup : Orvane::BaseUIStateMachine::GetInstance().GetPopupsStack()) {
         popups += std::string(popup->GetName()) + " ";
       }
-      seen.push_back({gameFrames, CharactersManager::player->GetDistanceOnPath(), w.clock().timeScale == 0.0f, popups});
+      const auto& music = Orvane::Managers::SettingsManager::GetSettings<Orvane::Application::Settings::Music>();
+      const auto* theme = Orvane::Application::Managers::MusicManager::mainTheme();
+      seen.push_back({gameFrames, CharactersManager::player->GetDistanceOnPath(), w.clock().timeScale == 0.0f, popups,
+                      theme != nullptr && const_cast<Orvane::Audio::Entities::Music*>(theme)->source().isPlaying(),
+                      music.mainTheme.output != nullptr ? music.mainTheme.output->volume() : -1.0f});
     }
     return gameFrames >= 300;
   };
@@ -204,6 +216,18 @@ TEST_F(BotPlay, BackAndLosingFocusPauseTheLevelUntilBackAgain) {
       EXPECT_EQ(b.popups, "");
       EXPECT_GT(b.distance, a.distance) << "the level runs";
     }
+  }
+  // The music plays on throughout, ducked while paused: at the glide's end half a second into
+  // each pause, back up half a second after it.
+  const auto& music = Orvane::Managers::SettingsManager::GetSettings<Orvane::Application::Settings::Music>();
+  ASSERT_NE(music.mainTheme.output, nullptr);
+  ASSERT_LT(music.duckTime, 0.4f) << "the samples below are taken 0.5 s into each stretch";
+  for (const Step& s : seen) {
+    SCOPED_TRACE(testing::Message() << "frame " << s.frame);
+    EXPECT_TRUE(s.themePlaying) << "ducked, never paused";
+    if (s.frame % 60 != 29) continue;
+    const bool pausedStretch = s.frame / 60 == 1 || s.frame / 60 == 3;
+    EXPECT_FLOAT_EQ(s.musicVolume, pausedStretch ? music.duckVolume : 1.0f);
   }
 }
 
