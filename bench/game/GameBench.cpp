@@ -1,7 +1,8 @@
 // The whole game headless on the null renderer, from a fresh data folder, as the binary runs it:
 //   - wall time from the process's start to ApplicationLoaded (frames unthrottled),
 //   - a simulation frame during play (p50, p99), with the finger down as a player's,
-//   - a reset (PreReset, Reset, PostReset; p50, p99),
+//   - a reset (PreReset, Reset, PostReset; p50, p99, and the processor time it took, so that a
+//     slow reset on a busy machine shows whether the time was ours),
 //   - heap allocations per steady frame of play,
 //   - peak resident memory.
 // The baseline, run in the same process: a frame of the engine's empty world. The last lines
@@ -133,6 +134,14 @@ double Percentile(std::vector<double> samples, double p) {
   return samples[at];
 }
 
+// Processor time of the calling thread in microseconds: a reset's own work, apart from the time
+// a busy machine took the processor away (wall time minus this).
+double ThreadProcessorMicroseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
 template <typename Work>
 double Microseconds(Work&& work) {
   const auto t0 = Clock::now();
@@ -196,9 +205,11 @@ int main() {
     orvane::bench::allocationHook = nullptr;
 
     // Resets, each followed by a few frames so the next starts from a running scene.
-    std::vector<double> resetUs;
+    std::vector<double> resetUs, resetProcessorUs;
     for (int i = 0; i < 40; ++i) {
+      const double processorBefore = ThreadProcessorMicroseconds();
       resetUs.push_back(Microseconds([] { Orvane::Events::RequestReset(); }));
+      resetProcessorUs.push_back(ThreadProcessorMicroseconds() - processorBefore);
       for (int f = 0; f < 10; ++f) game.Frame();
     }
 
@@ -222,7 +233,8 @@ int main() {
                 "the menu after %d frames, %.0f ms\n",
                 startupMs, loadedProcessorSeconds * 1000.0, framesToMenu, menuAtSeconds * 1000.0);
     std::printf("frame of play (%zu frames): p50 %.1f us   p99 %.1f us\n", frameUs.size(), p50, p99);
-    std::printf("reset (%zu resets):         p50 %.1f us   p99 %.1f us\n", resetUs.size(), r50, r99);
+    std::printf("reset (%zu resets):         p50 %.1f us   p99 %.1f us   (processor time p50 %.1f us   p99 %.1f us)\n",
+                resetUs.size(), r50, r99, Percentile(resetProcessorUs, 0.5), Percentile(resetProcessorUs, 0.99));
     std::printf("empty world frame:          p50 %.2f us   p99 %.2f us   %.2f allocations a frame\n", e50, e99,
                 static_cast<double>(emptyAllocations) / static_cast<double>(emptyUs.size()));
     std::printf("\n");
