@@ -205,12 +205,15 @@ int main() {
     orvane::bench::allocationHook = nullptr;
 
     // Resets, each followed by a few frames so the next starts from a running scene.
-    std::vector<double> resetUs, resetProcessorUs;
+    // The frame after a reset is timed apart: the physics makes the new level's collision shapes
+    // (the road's triangle tree) in its first step.
+    std::vector<double> resetUs, resetProcessorUs, afterResetUs;
     for (int i = 0; i < 40; ++i) {
       const double processorBefore = ThreadProcessorMicroseconds();
       resetUs.push_back(Microseconds([] { Orvane::Events::RequestReset(); }));
       resetProcessorUs.push_back(ThreadProcessorMicroseconds() - processorBefore);
-      for (int f = 0; f < 10; ++f) game.Frame();
+      afterResetUs.push_back(Microseconds([&] { game.Frame(); }));
+      for (int f = 1; f < 10; ++f) game.Frame();
     }
 
     // The baseline: a frame of the engine's empty world.
@@ -235,6 +238,8 @@ int main() {
     std::printf("frame of play (%zu frames): p50 %.1f us   p99 %.1f us\n", frameUs.size(), p50, p99);
     std::printf("reset (%zu resets):         p50 %.1f us   p99 %.1f us   (processor time p50 %.1f us   p99 %.1f us)\n",
                 resetUs.size(), r50, r99, Percentile(resetProcessorUs, 0.5), Percentile(resetProcessorUs, 0.99));
+    std::printf("the frame after a reset:    p50 %.1f us   p99 %.1f us\n", Percentile(afterResetUs, 0.5),
+                Percentile(afterResetUs, 0.99));
     std::printf("empty world frame:          p50 %.2f us   p99 %.2f us   %.2f allocations a frame\n", e50, e99,
                 static_cast<double>(emptyAllocations) / static_cast<double>(emptyUs.size()));
     std::printf("\n");
