@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/LargestLevel.h"
 #include "bridges/android/DesktopDevice.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Input.h"
@@ -46,6 +47,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using orvane::bench::allocations;
+using orvane::bench::LargestLevel;
 using Orvane::Application::Managers::CharactersManager;
 using Orvane::Application::Managers::GenerationManager;
 using Orvane::Application::Managers::LevelsManager;
@@ -89,25 +91,6 @@ struct Game {
            Orvane::BaseUIStateMachine::GetInstance().GetPopupsStack().empty();
   }
 };
-
-// The level whose level block has the most objects.
-int LargestLevel() {
-  const auto& datas = GenerationManager::GetLevels().datas;
-  std::size_t most = 0;
-  int largest = 1;
-  for (std::size_t i = 0; i < datas.size(); ++i) {
-    std::size_t count = 0;
-    std::vector<const engine::Transform*> stack{&Orvane::Templates::Load("Prefabs/" + datas[i].level).root().transform()};
-    while (!stack.empty()) {
-      const engine::Transform* t = stack.back();
-      stack.pop_back();
-      ++count;
-      for (const engine::Transform* child : t->children()) stack.push_back(child);
-    }
-    if (count > most) most = count, largest = static_cast<int>(i) + 1;
-  }
-  return largest;
-}
 
 double Percentile(std::vector<double> samples, double p) {
   std::sort(samples.begin(), samples.end());

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/LargestLevel.h"
 #include "bench/common/SummaryReporter.h"
 #include "bridges/android/DesktopDevice.h"
 #include "bridges/publisher/PlaceholderAdverts.h"
@@ -65,6 +66,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using orvane::bench::allocations;
+using orvane::bench::LargestLevel;
 using Orvane::Application::CameraGroundPlane;
 using Orvane::Application::Entities::CameraMain;
 using Orvane::Application::Managers::CharactersManager;
@@ -72,25 +74,6 @@ using Orvane::Application::Managers::GenerationManager;
 using Orvane::Application::Managers::LevelsManager;
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-// The level whose level block has the most objects.
-int LargestLevel() {
-  const auto& datas = GenerationManager::GetLevels().datas;
-  std::size_t most = 0;
-  int largest = 1;
-  for (std::size_t i = 0; i < datas.size(); ++i) {
-    std::size_t count = 0;
-    std::vector<const engine::Transform*> stack{&Orvane::Templates::Load("Prefabs/" + datas[i].level).root().transform()};
-    while (!stack.empty()) {
-      const engine::Transform* t = stack.back();
-      stack.pop_back();
-      ++count;
-      for (const engine::Transform* child : t->children()) stack.push_back(child);
-    }
-    if (count > most) most = count, largest = static_cast<int>(i) + 1;
-  }
-  return largest;
-}
 
 // The game as the headless binary runs it, but drawn only when a benchmark asks.
 struct Game {
