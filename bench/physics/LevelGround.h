@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Vector3.h"
@@ -36,6 +37,24 @@ inline void GroundMesh(std::vector<engine::Vector3>& vertices, std::vector<std::
       indices.insert(indices.end(), {i, i + row, i + 1, i + 1, i + row, i + row + 1});
     }
   }
+}
+
+// The ground straight in Bullet: the mesh above as a BVH triangle shape over `vertices` and
+// `indices`, which (with `meshArray`) must outlive it.
+inline std::unique_ptr<btBvhTriangleMeshShape> RawGroundShape(std::vector<engine::Vector3>& vertices,
+                                                              std::vector<std::uint32_t>& indices,
+                                                              std::unique_ptr<btTriangleIndexVertexArray>& meshArray) {
+  GroundMesh(vertices, indices);
+  btIndexedMesh part;
+  part.m_numTriangles = static_cast<int>(indices.size() / 3);
+  part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices.data());
+  part.m_triangleIndexStride = 3 * sizeof(std::uint32_t);
+  part.m_numVertices = static_cast<int>(vertices.size());
+  part.m_vertexBase = reinterpret_cast<const unsigned char*>(vertices.data());
+  part.m_vertexStride = sizeof(engine::Vector3);
+  meshArray = std::make_unique<btTriangleIndexVertexArray>();
+  meshArray->addIndexedMesh(part, PHY_INTEGER);
+  return std::make_unique<btBvhTriangleMeshShape>(meshArray.get(), true, true);
 }
 
 inline engine::Vector3 TriggerPosition(int i) {

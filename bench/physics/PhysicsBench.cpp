@@ -57,6 +57,7 @@ using namespace engine;
 
 using orvane::bench::Bt;
 using orvane::bench::GroundMesh;
+using orvane::bench::RawGroundShape;
 using orvane::bench::kBlocks;
 using orvane::bench::kFrame;
 using orvane::bench::kTriggers;
@@ -216,17 +217,7 @@ struct RawScene {
 
   RawScene() {
     world.setForceUpdateAllAabbs(false);
-    GroundMesh(vertices, indices);
-    btIndexedMesh part;
-    part.m_numTriangles = static_cast<int>(indices.size() / 3);
-    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices.data());
-    part.m_triangleIndexStride = 3 * sizeof(std::uint32_t);
-    part.m_numVertices = static_cast<int>(vertices.size());
-    part.m_vertexBase = reinterpret_cast<const unsigned char*>(vertices.data());
-    part.m_vertexStride = sizeof(Vector3);
-    meshArray = std::make_unique<btTriangleIndexVertexArray>();
-    meshArray->addIndexedMesh(part, PHY_INTEGER);
-    shapes.push_back(std::make_unique<btBvhTriangleMeshShape>(meshArray.get(), true, true));
+    shapes.push_back(RawGroundShape(vertices, indices, meshArray));
     AddStatic(shapes.back().get(), btVector3(0, 0, 0), 0);
 
     shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
